@@ -1,0 +1,35 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# Aides communes aux tests (serveur d'API de test, dossiers temporaires…).
+file(GLOB ORISANDE_SOURCES_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+add_library(orisande_support STATIC ${ORISANDE_SOURCES_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/support/vide.cpp)
+target_include_directories(orisande_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
+target_link_libraries(orisande_support PUBLIC orisande_coeur GTest::gtest)
+target_compile_definitions(orisande_support PUBLIC
+  ORISANDE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+  ORISANDE_BINAIRE="$<TARGET_FILE:orisande>")
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HTTPLIB QUIET IMPORTED_TARGET cpp-httplib)
+if(HTTPLIB_FOUND)
+  target_link_libraries(orisande_support PUBLIC PkgConfig::HTTPLIB)
+endif()
+
+function(orisande_suite nom dossier)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dossier}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${nom} ${sources})
+  target_link_libraries(${nom} PRIVATE orisande_support GTest::gtest_main Threads::Threads ${ARGN})
+  add_dependencies(${nom} orisande)
+  gtest_discover_tests(${nom} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+                       PROPERTIES LABELS ${dossier})
+endfunction()
+
+find_package(Threads REQUIRED)
+orisande_suite(tests_unitaires unit)
+orisande_suite(tests_integration integration)
+if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/e2e.cmake)
+  include(${CMAKE_SOURCE_DIR}/cmake/e2e.cmake)
+endif()

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installe ce qui manque, construit Orisande en mode release dans build/ et le lance.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/paquets.sh execution
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORISANDE_TESTS=OFF >/dev/null
+cmake --build build --target orisande >&2
+exec build/orisande "$@"

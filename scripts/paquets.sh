@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installe les paquets Debian dont le projet a besoin (seulement ceux qui manquent).
+# Usage : scripts/paquets.sh [execution|tests]
+set -euo pipefail
+
+PAQUETS_EXECUTION=(
+  build-essential cmake ninja-build pkg-config
+  libgtk-3-dev libwebkit2gtk-4.1-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev libpcre2-dev libzip-dev libicu-dev
+)
+PAQUETS_TESTS=(
+  libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
+  xvfb xauth openbox webkit2gtk-driver
+  libxml2-dev libxml2-utils poppler-utils unzip libreoffice-impress
+)
+
+liste=("${PAQUETS_EXECUTION[@]}")
+if [ "${1:-execution}" = "tests" ]; then
+  liste+=("${PAQUETS_TESTS[@]}")
+fi
+
+manquants=()
+for p in "${liste[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    manquants+=("$p")
+  fi
+done
+
+if [ ${#manquants[@]} -gt 0 ]; then
+  echo "Installation des paquets manquants : ${manquants[*]}" >&2
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${manquants[@]}" >&2
+fi

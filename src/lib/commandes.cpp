@@ -1,0 +1,59 @@
+#include "lib/commandes.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "lib/commandes_config.hpp"
+#include "lib/lecture_arguments.hpp"
+
+namespace orisande::lib {
+
+const std::vector<Commande>& table_des_commandes() {
+  using enum Execution;
+  static const std::vector<Commande> table = {
+      commande<&commande_config_defaut>("config_defaut", sync),
+      commande<&commande_sauver_config>("sauver_config", async, {"config"}),
+      commande<&commande_charger_config>("charger_config", async),
+  };
+  return table;
+}
+
+const Commande* trouver_commande(std::string_view nom) {
+  const auto& table = table_des_commandes();
+  const auto it = std::ranges::find(table, nom, &Commande::nom);
+  return it == table.end() ? nullptr : &*it;
+}
+
+Resultat<AppelPret> preparer_appel(std::string_view nom, const Json& arguments) {
+  const Commande* c = trouver_commande(nom);
+  if (!c) return erreur(fmt::format("Commande inconnue : « {} »", nom));
+  try {
+    auto appel = c->preparer(arguments);
+    if (!appel) return erreur(appel.error());
+    return AppelPret{c, std::move(*appel)};
+  } catch (const std::exception& e) {
+    return erreur(fmt::format("Arguments de la commande {} illisibles : {}", nom, e.what()));
+  }
+}
+
+Resultat<Json> executer_appel(const Appel& appel, Contexte& contexte) {
+  try {
+    return appel(contexte);
+  } catch (const std::bad_alloc&) {
+    return erreur("Mémoire insuffisante");
+  } catch (const std::exception& e) {
+    return erreur(fmt::format("Erreur interne : {}", e.what()));
+  } catch (...) {
+    return erreur("Erreur interne");
+  }
+}
+
+Resultat<Json> executer_commande(std::string_view nom, const Json& arguments, Contexte& contexte) {
+  auto pret = preparer_appel(nom, arguments);
+  if (!pret) return erreur(pret.error());
+  return executer_appel(pret->appel, contexte);
+}
+
+}  // namespace orisande::lib

@@ -1,0 +1,22 @@
+#pragma once
+// Commandes de la configuration du culte : valeurs par défaut, enregistrement, chargement.
+
+#include "commun/resultat.hpp"
+#include "lib/config.hpp"
+#include "lib/dialogues.hpp"
+
+namespace orisande::lib {
+
+/// `config_defaut` : la configuration par défaut (dimanche qui vient, heure locale).
+Resultat<Json> commande_config_defaut();
+
+/// `sauver_config` : demande où enregistrer et écrit le fichier ; le chemin écrit, ou null.
+Resultat<Json> commande_sauver_config(Dialogues& dialogues, const Config& config);
+
+/// `charger_config` : demande un fichier et le lit ; la configuration, ou null.
+Resultat<Json> commande_charger_config(Dialogues& dialogues);
+
+/// Le filtre des fichiers de culte.
+FiltreFichiers filtre_configuration();
+
+}  // namespace orisande::lib

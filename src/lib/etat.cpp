@@ -1,0 +1,86 @@
+#include "lib/etat.hpp"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "commun/utf8.hpp"
+
+namespace orisande::lib {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> variable(const char* nom) {
+  const char* v = std::getenv(nom);
+  if (!v || !*v) return std::nullopt;
+  return std::string(v);
+}
+
+std::optional<fs::path> dossier_personnel() {
+  if (auto home = variable("HOME"); home && fs::path(*home).is_absolute()) return fs::path(*home);
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return fs::path(pw->pw_dir);
+  return std::nullopt;
+}
+
+// Dossier de base XDG : la variable quand elle donne un chemin absolu, sinon ~/<defaut>.
+std::optional<fs::path> dossier_xdg(const char* nom_variable, const char* defaut) {
+  if (auto v = variable(nom_variable); v && fs::path(*v).is_absolute()) return fs::path(*v);
+  if (auto home = dossier_personnel()) return *home / defaut;
+  return std::nullopt;
+}
+
+fs::path dossier_temporaire() {
+  std::error_code ec;
+  fs::path t = fs::temp_directory_path(ec);
+  if (ec) t = "/tmp";
+  return t / "orisande";
+}
+
+fs::path dossier_executable() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+}  // namespace
+
+std::string base_api_par_defaut() {
+  const std::string reglage = ORISANDE_API_DEFAUT;
+  if (!reglage.empty()) return reglage;
+  // Les données de démonstration : à côté du programme installé, ou dans les sources du dossier de construction.
+  std::vector<fs::path> candidats;
+  if (const fs::path exe = dossier_executable(); !exe.empty()) {
+    candidats.push_back(exe / "donnees" / "demo");
+    candidats.push_back(exe.parent_path() / "share" / "orisande" / "demo");
+    candidats.push_back(exe.parent_path() / "donnees" / "demo");
+  }
+  candidats.push_back(fs::path(ORISANDE_DOSSIER_SOURCES) / "donnees" / "demo");
+  for (const auto& c : candidats) {
+    std::error_code ec;
+    if (fs::is_directory(c, ec)) return "file://" + fs::weakly_canonical(c, ec).string();
+  }
+  return "file://" + candidats.back().string();
+}
+
+Etat preparer_etat() {
+  Etat etat;
+  const auto cache = dossier_xdg("XDG_CACHE_HOME", ".cache");
+  const auto config = dossier_xdg("XDG_CONFIG_HOME", ".config");
+  const fs::path base_cache = cache ? *cache / id_application : dossier_temporaire();
+  etat.dossier_configuration = config ? *config / id_application : dossier_temporaire();
+  etat.dossier_cache = base_cache / "api";
+  std::error_code ec;
+  fs::create_directories(etat.dossier_cache, ec);  // un échec est sans conséquence : le cache est alors inactif
+
+  const auto api = variable("ORISANDE_API");
+  etat.base_api = api && commun::utf8_valide(*api) ? *api : base_api_par_defaut();
+  return etat;
+}
+
+}  // namespace orisande::lib

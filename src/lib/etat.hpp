@@ -1,0 +1,31 @@
+#pragma once
+// L'état de l'application : construit une fois au démarrage, puis partagé en lecture seule.
+
+#include <filesystem>
+#include <string>
+
+namespace orisande::lib {
+
+struct Etat {
+  /// URL de base de l'API pour ce lancement.
+  std::string base_api;
+  /// Dossier des réponses de l'API gardées sur disque.
+  std::filesystem::path dossier_cache;
+  /// Dossier de configuration de l'application (textes locaux).
+  std::filesystem::path dossier_configuration;
+};
+
+/// Identifiant de l'application, qui nomme ses dossiers de cache et de configuration.
+inline constexpr const char* id_application = ORISANDE_ID_APPLICATION;
+inline constexpr const char* nom_produit = "Orisande";
+inline constexpr const char* version_application = ORISANDE_VERSION;
+
+/// Construit l'état comme au démarrage : dossiers XDG (repli sur le dossier temporaire),
+/// création du dossier de cache (un échec est ignoré), `ORISANDE_API` lu dans l'environnement.
+Etat preparer_etat();
+
+/// L'URL de base par défaut : le réglage de construction, ou à défaut les données de
+/// démonstration livrées avec le programme, en URL « file:// ».
+std::string base_api_par_defaut();
+
+}  // namespace orisande::lib
