@@ -2,7 +2,12 @@
 // L'état de l'application : construit une fois au démarrage, puis partagé en lecture seule.
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+namespace orisande::api {
+class ClientHttp;  // le client HTTP partagé (src/api)
+}
 
 namespace orisande::lib {
 
@@ -13,6 +18,8 @@ struct Etat {
   std::filesystem::path dossier_cache;
   /// Dossier de configuration de l'application (textes locaux).
   std::filesystem::path dossier_configuration;
+  /// Le client HTTP unique du lancement, sûr depuis plusieurs fils.
+  std::shared_ptr<const api::ClientHttp> client_api;
 };
 
 /// Identifiant de l'application, qui nomme ses dossiers de cache et de configuration.
