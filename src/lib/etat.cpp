@@ -3,11 +3,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <system_error>
 #include <vector>
 
+#include "api/client_http.hpp"
 #include "commun/utf8.hpp"
 
 namespace orisande::lib {
@@ -80,6 +82,14 @@ Etat preparer_etat() {
 
   const auto api = variable("ORISANDE_API");
   etat.base_api = api && commun::utf8_valide(*api) ? *api : base_api_par_defaut();
+
+  auto client = api::ClientHttp::creer();
+  if (!client) {
+    // Sans client HTTP l'application ne peut rien : le démarrage s'arrête là.
+    std::fputs("client http\n", stderr);
+    std::exit(1);
+  }
+  etat.client_api = std::move(*client);
   return etat;
 }
 

@@ -28,7 +28,8 @@ inline constexpr const char* nom_produit = "Orisande";
 inline constexpr const char* version_application = ORISANDE_VERSION;
 
 /// Construit l'état comme au démarrage : dossiers XDG (repli sur le dossier temporaire),
-/// création du dossier de cache (un échec est ignoré), `ORISANDE_API` lu dans l'environnement.
+/// création du dossier de cache (un échec est ignoré), `ORISANDE_API` lu dans l'environnement,
+/// client HTTP. Si le client ne peut être construit, écrit « client http » et termine le processus.
 Etat preparer_etat();
 
 /// L'URL de base par défaut : le réglage de construction, ou à défaut les données de
