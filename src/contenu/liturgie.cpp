@@ -1,0 +1,184 @@
+#include "contenu/liturgie.hpp"
+
+#include <fmt/format.h>
+
+#include "textes/textes.hpp"
+
+namespace orisande::contenu {
+
+namespace {
+
+constexpr std::string_view intro = "§";
+
+std::string_view sans_blancs(std::string_view s) {
+  const auto debut = s.find_first_not_of(" \t\r\n\f\v");
+  if (debut == std::string_view::npos) return {};
+  const auto fin = s.find_last_not_of(" \t\r\n\f\v");
+  return s.substr(debut, fin - debut + 1);
+}
+
+std::string en_minuscules_ascii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return r;
+}
+
+const Json* membre(const Json& objet, const char* nom) {
+  if (!objet.is_object()) return nullptr;
+  const auto it = objet.find(nom);
+  return it == objet.end() ? nullptr : &*it;
+}
+
+const Json& tableau_ou_vide(const Json& objet, const char* nom) {
+  static const Json vide = Json::array();
+  const Json* v = membre(objet, nom);
+  return v && v->is_array() ? *v : vide;
+}
+
+// Les lignes de la sous-section dont le titre contient `titre`, en français et en malgache.
+Resultat<TexteLiturgique> sous_section(const ObtenirLiturgie& obtenir, std::string_view titre) {
+  constexpr std::string_view livre = "LIT";
+  constexpr unsigned chapitre = 0;
+  auto fr = obtenir(livre, "fr", chapitre);
+  if (!fr) return erreur(fr.error());
+  auto mg = obtenir(livre, "mg", chapitre);
+  if (!mg) return erreur(mg.error());
+
+  const std::string voulu = textes::forme_comparable(titre);
+  const Json& sections_fr = tableau_ou_vide(*fr, "subsections");
+  for (std::size_t i = 0; i < sections_fr.size(); ++i) {
+    const Json* t = membre(sections_fr[i], "title");
+    const std::string titre_fr = t && t->is_string() ? textes::forme_comparable(t->get<std::string>()) : std::string();
+    if (titre_fr.find(voulu) == std::string::npos) continue;
+    TexteLiturgique texte;
+    texte.fr = lignes_liturgiques(membre(sections_fr[i], "lines") ? *membre(sections_fr[i], "lines") : Json());
+    const Json& sections_mg = tableau_ou_vide(*mg, "subsections");
+    if (i < sections_mg.size()) {
+      const Json* l = membre(sections_mg[i], "lines");
+      texte.mg = lignes_liturgiques(l ? *l : Json());
+    }
+    return texte;
+  }
+  return erreur(fmt::format("Sous-section « {} » introuvable dans {}/{}", titre, livre, chapitre));
+}
+
+}  // namespace
+
+bool variante_nicee(std::string_view variante) {
+  // « au moins trois caractères » : des caractères, pas des octets ; « nic » est ASCII.
+  const std::string minuscule = en_minuscules_ascii(variante);
+  return minuscule.starts_with("nic");
+}
+
+std::pair<std::string, std::string> sous_titres_credo(std::string_view variante) {
+  if (variante_nicee(variante)) return {"Symbole de Nicée", "Fanekem-pinoana Niseana"};
+  return {"Symbole des Apôtres", "Fanekem-pinoana Apostolika"};
+}
+
+std::vector<std::string> lignes_liturgiques(const Json& lignes) {
+  std::vector<std::string> sortie;
+  if (!lignes.is_array()) return sortie;
+  for (const auto& ligne : lignes) {
+    if (!ligne.is_string()) continue;
+    const std::string& texte = ligne.get_ref<const std::string&>();
+    if (texte.starts_with('-') || texte.starts_with('=')) continue;
+    if (texte.starts_with('#')) {
+      const std::string propre = textes::nettoyer_texte(std::string_view(texte).substr(1));
+      if (!propre.empty()) sortie.push_back(std::string(intro) + propre);
+      continue;
+    }
+    const std::string propre = textes::nettoyer_texte(texte);
+    std::size_t debut = 0;
+    while (debut <= propre.size()) {
+      const auto fin = propre.find('\n', debut);
+      const std::string_view morceau =
+          sans_blancs(std::string_view(propre).substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
+      if (!morceau.empty()) sortie.emplace_back(morceau);
+      if (fin == std::string::npos) break;
+      debut = fin + 1;
+    }
+  }
+  return sortie;
+}
+
+std::vector<std::string> derniere_partie(const std::vector<std::string>& lignes) {
+  for (std::size_t i = lignes.size(); i-- > 0;) {
+    if (lignes[i].starts_with(intro)) return {lignes.begin() + static_cast<std::ptrdiff_t>(i), lignes.end()};
+  }
+  return lignes;
+}
+
+std::vector<std::string> credo_choisi(const std::vector<std::string>& lignes, std::string_view variante) {
+  const std::string code = variante_nicee(variante) ? "b)" : "a)";
+  std::size_t i = 0;
+  for (; i < lignes.size(); ++i) {
+    std::string_view texte = lignes[i];
+    while (texte.starts_with(intro)) texte.remove_prefix(intro.size());
+    if (en_minuscules_ascii(texte).starts_with(code)) break;
+  }
+  for (++i; i < lignes.size(); ++i) {
+    if (!lignes[i].starts_with(intro)) return {lignes[i]};
+  }
+  return {};
+}
+
+std::string notre_pere_du_catechisme(const Json& document) {
+  std::string texte;
+  for (const auto& section : tableau_ou_vide(document, "subsections")) {
+    for (const auto& ligne : tableau_ou_vide(section, "lines")) {
+      if (!ligne.is_string()) continue;
+      const std::string& brut = ligne.get_ref<const std::string&>();
+      if (!brut.starts_with('#')) continue;
+      const std::string propre = textes::nettoyer_texte(std::string_view(brut).substr(1));
+      if (propre.empty()) continue;
+      if (!texte.empty()) texte += ' ';
+      texte += propre;
+    }
+  }
+  return texte;
+}
+
+Resultat<TexteLiturgique> texte_de_la_liturgie(const ObtenirLiturgie& obtenir, std::string_view cle,
+                                               std::string_view variante) {
+  if (cle == "notre_pere") {
+    TexteLiturgique texte;
+    for (const char* langue : {"fr", "mg"}) {
+      auto document = obtenir("KAT", langue, 2);
+      if (!document) return erreur(document.error());
+      const std::string ligne = notre_pere_du_catechisme(*document);
+      // Une langue sans texte ne donne aucune ligne : « texte vide » si les deux manquent.
+      if (!ligne.empty()) (std::string_view(langue) == "fr" ? texte.fr : texte.mg).push_back(ligne);
+    }
+    return texte;
+  }
+  struct Source {
+    std::string_view cle;
+    std::string_view titre;
+    enum { tout, fin, credo } partie;
+  };
+  static constexpr Source sources[] = {
+      {"priere_introductive", "PRIERE INTRODUCTIVE", Source::tout},
+      {"priere_finale", "PRIERE FINALE", Source::tout},
+      {"chant_evangile", "EVANGILE", Source::fin},
+      {"chant_offrande", "OFFRANDES", Source::fin},
+      {"confession_de_foi", "CONFESSION DE FOI", Source::credo},
+  };
+  for (const auto& s : sources) {
+    if (s.cle != cle) continue;
+    auto texte = sous_section(obtenir, s.titre);
+    if (!texte) return erreur(texte.error());
+    if (s.partie == Source::fin) {
+      texte->fr = derniere_partie(texte->fr);
+      texte->mg = derniere_partie(texte->mg);
+    } else if (s.partie == Source::credo) {
+      texte->fr = credo_choisi(texte->fr, variante);
+      texte->mg = credo_choisi(texte->mg, variante);
+    }
+    return texte;
+  }
+  return erreur(fmt::format("Texte liturgique inconnu : {}", cle));
+}
+
+}  // namespace orisande::contenu
