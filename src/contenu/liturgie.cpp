@@ -3,19 +3,13 @@
 #include <fmt/format.h>
 
 #include "textes/textes.hpp"
+#include "textes/unicode.hpp"
 
 namespace orisande::contenu {
 
 namespace {
 
 constexpr std::string_view intro = "§";
-
-std::string_view sans_blancs(std::string_view s) {
-  const auto debut = s.find_first_not_of(" \t\r\n\f\v");
-  if (debut == std::string_view::npos) return {};
-  const auto fin = s.find_last_not_of(" \t\r\n\f\v");
-  return s.substr(debut, fin - debut + 1);
-}
 
 std::string en_minuscules_ascii(std::string_view s) {
   std::string r(s);
@@ -94,7 +88,7 @@ std::vector<std::string> lignes_liturgiques(const Json& lignes) {
     while (debut <= propre.size()) {
       const auto fin = propre.find('\n', debut);
       const std::string_view morceau =
-          sans_blancs(std::string_view(propre).substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
+          textes::rogner(std::string_view(propre).substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
       if (!morceau.empty()) sortie.emplace_back(morceau);
       if (fin == std::string::npos) break;
       debut = fin + 1;
