@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "api/commandes_api.hpp"
 #include "lib/commandes_config.hpp"
 #include "lib/lecture_arguments.hpp"
 
@@ -16,6 +17,7 @@ const std::vector<Commande>& table_des_commandes() {
       commande<&commande_config_defaut>("config_defaut", sync),
       commande<&commande_sauver_config>("sauver_config", async, {"config"}),
       commande<&commande_charger_config>("charger_config", async),
+      commande<&api::commande_vider_cache>("vider_cache", sync),
   };
   return table;
 }

@@ -1,0 +1,296 @@
+// Le client de l'API contre le serveur de test : cache, messages d'échec, transport.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "api/cache_disque.hpp"
+#include "api/requete_api.hpp"
+#include "outils_test.hpp"
+#include "serveur_api.hpp"
+
+namespace orisande::api {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReponseScriptee;
+using namespace std::chrono_literals;
+
+std::string lire(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void ecrire(const fs::path& p, std::string_view contenu) {
+  std::ofstream f(p, std::ios::binary);
+  f << contenu;
+}
+
+Json document_fixture(std::string_view chemin) {
+  return Json::parse(lire(test::dossier_fixtures_api() / (std::string(chemin.substr(1)) + ".json")));
+}
+
+class RequeteApi : public testing::Test {
+ protected:
+  test::DossierTemporaire dossier;
+  test::ServeurApi serveur;
+  lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
+
+  fs::path fichier_cache(std::string_view chemin) const { return etat.dossier_cache / nom_fichier_cache(chemin); }
+};
+
+TEST_F(RequeteApi, LaSecondeDemandeNeTouchePasLeReseau) {
+  const std::string chemin = "/v1/hira/mg/13";
+  auto premiere = requete_api(etat, chemin);
+  ASSERT_TRUE(premiere) << premiere.error();
+  EXPECT_EQ(*premiere, document_fixture(chemin));
+  EXPECT_EQ(serveur.requetes(chemin), 1);
+  EXPECT_EQ(lire(fichier_cache(chemin)), lire(test::dossier_fixtures_api() / "v1/hira/mg/13.json"));
+
+  auto seconde = requete_api(etat, chemin);
+  ASSERT_TRUE(seconde) << seconde.error();
+  EXPECT_EQ(*seconde, *premiere);
+  EXPECT_EQ(serveur.requetes(chemin), 1);
+}
+
+TEST_F(RequeteApi, LeCacheSertApresUnRedemarrageSansReseau) {
+  const std::string chemin = "/v1/hira/mg/13";
+  ASSERT_TRUE(requete_api(etat, chemin));
+  // Un nouveau lancement : nouvel état, nouveau client, même dossier de cache, API injoignable.
+  const lib::Etat relance = test::etat_de_test("http://127.0.0.1:1", dossier.chemin());
+  auto valeur = requete_api(relance, chemin);
+  ASSERT_TRUE(valeur) << valeur.error();
+  EXPECT_EQ(*valeur, document_fixture(chemin));
+  EXPECT_EQ(serveur.requetes_total(), 1);
+}
+
+TEST_F(RequeteApi, EnTetesEnvoyes) {
+  ASSERT_TRUE(requete_api(etat, "/v1/hira/mg/13"));
+  EXPECT_EQ(serveur.dernier_entete("/v1/hira/mg/13", "Accept"), "application/json");
+  EXPECT_EQ(serveur.dernier_entete("/v1/hira/mg/13", "User-Agent"), "orisande");
+}
+
+TEST_F(RequeteApi, FichierDeCacheInutilisableRedemande) {
+  struct Cas {
+    const char* nom;
+    std::string contenu;
+  };
+  const std::vector<Cas> cas = {
+      {"tronqué", "{"},
+      {"vide", ""},
+      {"pas UTF-8", "\"\xff\xfe\""},
+      {"pas du JSON", "<html></html>"},
+  };
+  const std::string chemin = "/v1/hira/mg/13";
+  int attendues = 0;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ecrire(fichier_cache(chemin), c.contenu);
+    auto valeur = requete_api(etat, chemin);
+    ASSERT_TRUE(valeur) << valeur.error();
+    EXPECT_EQ(*valeur, document_fixture(chemin));
+    EXPECT_EQ(serveur.requetes(chemin), ++attendues);
+    EXPECT_EQ(lire(fichier_cache(chemin)), lire(test::dossier_fixtures_api() / "v1/hira/mg/13.json"));
+  }
+}
+
+TEST_F(RequeteApi, EchecsHttpEtJsonNeSontPasGardes) {
+  struct Cas {
+    std::string chemin;
+    ReponseScriptee reponse;
+    std::string message;
+    bool prefixe_seulement = false;
+  };
+  const std::vector<Cas> cas = {
+      {"/v1/hira/mg/9999", ReponseScriptee::introuvable("Cantique introuvable"),
+       "HTTP 404 sur /v1/hira/mg/9999 : Cantique introuvable"},
+      {"/v1/hira/mg/9998", ReponseScriptee::erreur_html(), "HTTP 500 sur /v1/hira/mg/9998 : "},
+      {"/v1/hira/mg/9997", ReponseScriptee::json(404, R"({"detail": 12})"), "HTTP 404 sur /v1/hira/mg/9997 : "},
+      {"/v1/hira/mg/9996", ReponseScriptee::json(404, R"(["detail"])"), "HTTP 404 sur /v1/hira/mg/9996 : "},
+      {"/v1/hira/mg/9995", ReponseScriptee::json(503, R"({"detail": "Maintenance « ce soir »"})"),
+       "HTTP 503 sur /v1/hira/mg/9995 : Maintenance « ce soir »"},
+      {"/v1/hira/mg/9994", ReponseScriptee::json(302, "{}"), "HTTP 302 sur /v1/hira/mg/9994 : "},
+      {"/v1/hira/mg/9993", ReponseScriptee::pas_du_json(), "JSON invalide sur /v1/hira/mg/9993 : ", true},
+      {"/v1/hira/mg/9992", ReponseScriptee::json(200, ""), "JSON invalide sur /v1/hira/mg/9992 : ", true},
+      {"/v1/hira/mg/9991", ReponseScriptee::json(200, "{\"a\": 1"), "JSON invalide sur /v1/hira/mg/9991 : ", true},
+  };
+  for (const auto& c : cas) serveur.repondre(c.chemin, c.reponse);
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.chemin);
+    for (int essai = 1; essai <= 2; ++essai) {
+      auto valeur = requete_api(etat, c.chemin);
+      ASSERT_FALSE(valeur);
+      if (c.prefixe_seulement) {
+        EXPECT_TRUE(valeur.error().starts_with(c.message)) << valeur.error();
+        EXPECT_GT(valeur.error().size(), c.message.size()) << "la description du lecteur JSON manque";
+      } else {
+        EXPECT_EQ(valeur.error(), c.message);
+      }
+      EXPECT_EQ(serveur.requetes(c.chemin), essai) << "une erreur ne doit pas être gardée";
+    }
+    EXPECT_FALSE(fs::exists(fichier_cache(c.chemin)));
+  }
+}
+
+TEST_F(RequeteApi, DescriptionDuLecteurJson) {
+  serveur.repondre("/v1/x", ReponseScriptee::pas_du_json());
+  auto valeur = requete_api(etat, "/v1/x");
+  ASSERT_FALSE(valeur);
+  EXPECT_EQ(valeur.error(),
+            "JSON invalide sur /v1/x : parse error at line 1, column 1: syntax error while parsing value - invalid "
+            "literal; last read: '<'");
+}
+
+TEST_F(RequeteApi, ToutGenreDeValeurJson) {
+  struct Cas {
+    std::string chemin;
+    std::string corps;
+  };
+  const std::vector<Cas> cas = {
+      {"/v1/tableau", "[1, 2]"}, {"/v1/nombre", "42"}, {"/v1/texte", "\"x\""}, {"/v1/nul", "null"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.chemin);
+    serveur.repondre(c.chemin, ReponseScriptee::json(200, c.corps));
+    auto valeur = requete_api(etat, c.chemin);
+    ASSERT_TRUE(valeur) << valeur.error();
+    EXPECT_EQ(*valeur, Json::parse(c.corps));
+    EXPECT_EQ(lire(fichier_cache(c.chemin)), c.corps);
+  }
+}
+
+TEST_F(RequeteApi, CorpsDecodeAvecRemplacement) {
+  serveur.repondre("/v1/abime", ReponseScriptee::json(200, "{\"t\": \"a\xff" "b\"}"));
+  auto valeur = requete_api(etat, "/v1/abime");
+  ASSERT_TRUE(valeur) << valeur.error();
+  EXPECT_EQ((*valeur)["t"], "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(lire(fichier_cache("/v1/abime")), "{\"t\": \"a\xEF\xBF\xBD" "b\"}");
+}
+
+TEST_F(RequeteApi, CacheImpossibleAEcrireNEstPasUneErreur) {
+  struct Cas {
+    const char* nom;
+    std::function<void(const fs::path&)> preparer;
+  };
+  const std::vector<Cas> cas = {
+      {"dossier absent", [](const fs::path& d) { fs::remove_all(d); }},
+      {"un fichier à la place du dossier", [](const fs::path& d) {
+         fs::remove_all(d);
+         ecrire(d, "x");
+       }},
+  };
+  int attendues = 0;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    c.preparer(etat.dossier_cache);
+    for (int essai = 0; essai < 2; ++essai) {
+      auto valeur = requete_api(etat, "/v1/hira/mg/13");
+      ASSERT_TRUE(valeur) << valeur.error();
+      EXPECT_EQ(*valeur, document_fixture("/v1/hira/mg/13"));
+      EXPECT_EQ(serveur.requetes("/v1/hira/mg/13"), ++attendues);
+    }
+  }
+}
+
+TEST_F(RequeteApi, BaseTermineeParUneBarreDonneUneDoubleBarre) {
+  const lib::Etat barre = test::etat_de_test(serveur.base() + "/", dossier.chemin());
+  auto valeur = requete_api(barre, "/v1/hira/mg/13");
+  // Le serveur de test ne connaît pas « //v1/… » : la réponse est son 404.
+  ASSERT_FALSE(valeur);
+  EXPECT_EQ(valeur.error(), "HTTP 404 sur /v1/hira/mg/13 : Introuvable : //v1/hira/mg/13");
+  EXPECT_EQ(serveur.requetes("//v1/hira/mg/13"), 1);
+  EXPECT_EQ(serveur.requetes("/v1/hira/mg/13"), 0);
+}
+
+TEST_F(RequeteApi, ConnexionImpossible) {
+  struct Cas {
+    std::string base;
+    std::string chemin;
+  };
+  const std::vector<Cas> cas = {
+      {"http://127.0.0.1:1", "/v1/hira/mg/13"},
+      {"pas une url", "/v1/hira/mg/13"},
+      {"gopher://127.0.0.1:1", "/v1/a"},
+      {"", "/v1/a"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.base);
+    const lib::Etat injoignable = test::etat_de_test(c.base, dossier.chemin());
+    auto valeur = requete_api(injoignable, c.chemin);
+    ASSERT_FALSE(valeur);
+    const std::string debut = "Connexion impossible à " + c.base + c.chemin + " : ";
+    EXPECT_TRUE(valeur.error().starts_with(debut)) << valeur.error();
+    EXPECT_GT(valeur.error().size(), debut.size()) << "le texte du client HTTP manque";
+  }
+}
+
+TEST_F(RequeteApi, DelaiDepasse) {
+  test::ServeurApi lent;
+  lent.repondre("/v1/lent", ReponseScriptee::lente(10s));
+  const lib::Etat presse = test::etat_de_test(lent.base(), dossier.chemin(), 300ms);
+  auto valeur = requete_api(presse, "/v1/lent");
+  ASSERT_FALSE(valeur);
+  const std::string debut = "Connexion impossible à " + lent.base() + "/v1/lent : ";
+  EXPECT_TRUE(valeur.error().starts_with(debut)) << valeur.error();
+  EXPECT_NE(valeur.error().find("timed out"), std::string::npos) << valeur.error();
+}
+
+TEST_F(RequeteApi, CorpsInterrompu) {
+  ReponseScriptee coupee = ReponseScriptee::json(200, R"({"texte": "une réponse assez longue pour être coupée"})");
+  coupee.coupee = true;
+  serveur.repondre("/v1/coupee", coupee);
+  auto valeur = requete_api(etat, "/v1/coupee");
+  ASSERT_FALSE(valeur);
+  // Seul le texte du client HTTP : la réponse est arrivée, son corps non.
+  EXPECT_FALSE(valeur.error().starts_with("Connexion impossible")) << valeur.error();
+  EXPECT_NE(valeur.error().find("transfer closed"), std::string::npos) << valeur.error();
+  EXPECT_FALSE(fs::exists(fichier_cache("/v1/coupee")));
+}
+
+TEST_F(RequeteApi, PlusieursFilsPartagentLeClient) {
+  constexpr int nombre = 8;
+  for (int i = 0; i < nombre; ++i) {
+    serveur.repondre("/v1/f/" + std::to_string(i), ReponseScriptee::json(200, "{\"n\": " + std::to_string(i) + "}"));
+  }
+  std::vector<std::string> erreurs(nombre);
+  std::vector<std::thread> fils;
+  for (int i = 0; i < nombre; ++i) {
+    fils.emplace_back([&, i] {
+      for (int tour = 0; tour < 3; ++tour) {
+        const std::string chemin = "/v1/f/" + std::to_string((i + tour) % nombre);
+        auto v = requete_api(etat, chemin);
+        if (!v) {
+          erreurs[i] = v.error();
+        } else if ((*v)["n"] != (i + tour) % nombre) {
+          erreurs[i] = "mauvais document pour " + chemin;
+        }
+      }
+    });
+  }
+  for (auto& f : fils) f.join();
+  for (int i = 0; i < nombre; ++i) EXPECT_EQ(erreurs[i], "") << "fil " << i;
+  for (int i = 0; i < nombre; ++i) EXPECT_TRUE(fs::exists(fichier_cache("/v1/f/" + std::to_string(i))));
+}
+
+TEST_F(RequeteApi, FichiersLocauxParFile) {
+  // « file:// » n'a pas de code d'état : un fichier lu est un succès.
+  const fs::path racine = dossier.chemin() / "donnees";
+  fs::create_directories(racine / "v1" / "hira" / "mg");
+  ecrire(racine / "v1" / "hira" / "mg" / "13", R"({"title": "local"})");
+  const lib::Etat local = test::etat_de_test("file://" + racine.string(), dossier.chemin());
+  auto valeur = requete_api(local, "/v1/hira/mg/13");
+  ASSERT_TRUE(valeur) << valeur.error();
+  EXPECT_EQ((*valeur)["title"], "local");
+
+  auto absent = requete_api(local, "/v1/hira/mg/14");
+  ASSERT_FALSE(absent);
+  const std::string debut = "Connexion impossible à file://" + racine.string() + "/v1/hira/mg/14 : ";
+  EXPECT_TRUE(absent.error().starts_with(debut)) << absent.error();
+  EXPECT_GT(absent.error().size(), debut.size());
+}
+
+}  // namespace
+}  // namespace orisande::api

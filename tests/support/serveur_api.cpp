@@ -1,0 +1,162 @@
+#include "serveur_api.hpp"
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace orisande::test {
+
+namespace fs = std::filesystem;
+
+std::filesystem::path dossier_fixtures_api() { return fs::path(ORISANDE_FIXTURES) / "api"; }
+
+ReponseScriptee ReponseScriptee::json(int statut, std::string corps) {
+  return ReponseScriptee{.statut = statut, .corps = std::move(corps)};
+}
+
+ReponseScriptee ReponseScriptee::introuvable(std::string_view detail) {
+  return json(404, nlohmann::json{{"detail", detail}}.dump());
+}
+
+ReponseScriptee ReponseScriptee::erreur_html() {
+  return ReponseScriptee{.statut = 500,
+                         .corps = "<!DOCTYPE html><html><body><h1>500 Internal Server Error</h1></body></html>",
+                         .type = "text/html"};
+}
+
+ReponseScriptee ReponseScriptee::pas_du_json() {
+  return ReponseScriptee{.statut = 200, .corps = "<html>pas du JSON</html>", .type = "text/html"};
+}
+
+ReponseScriptee ReponseScriptee::lente(std::chrono::milliseconds delai, std::string corps) {
+  return ReponseScriptee{.statut = 200, .corps = std::move(corps), .delai = delai};
+}
+
+struct ServeurApi::Interne {
+  fs::path racine;
+  httplib::Server serveur;
+  std::thread fil;
+  int port = 0;
+
+  mutable std::mutex verrou;
+  std::condition_variable reveil;
+  bool arret = false;
+  std::map<std::string, ReponseScriptee> scriptees;
+  std::map<std::string, int> compteurs;
+  std::map<std::string, httplib::Headers> entetes;
+
+  void traiter(const httplib::Request& requete, httplib::Response& reponse) {
+    std::optional<ReponseScriptee> scriptee;
+    {
+      std::lock_guard garde(verrou);
+      ++compteurs[requete.path];
+      entetes[requete.path] = requete.headers;
+      if (const auto it = scriptees.find(requete.path); it != scriptees.end()) scriptee = it->second;
+    }
+    if (scriptee) {
+      if (scriptee->delai.count() > 0) {
+        std::unique_lock attente(verrou);
+        if (reveil.wait_for(attente, scriptee->delai, [this] { return arret; })) return;
+      }
+      reponse.status = scriptee->statut;
+      if (scriptee->coupee) {
+        const std::string corps = scriptee->corps;
+        reponse.set_content_provider(
+            corps.size(), scriptee->type,
+            [corps](std::size_t debut, std::size_t, httplib::DataSink& puits) {
+              if (debut > 0) return false;
+              puits.write(corps.data(), corps.size() / 2);
+              return false;  // la connexion est coupée avant la fin annoncée
+            });
+      } else {
+        reponse.set_content(scriptee->corps, scriptee->type);
+      }
+      return;
+    }
+    servir_fichier(requete.path, reponse);
+  }
+
+  void servir_fichier(const std::string& chemin, httplib::Response& reponse) {
+    // Les « .. » ne sortent pas du dossier des documents.
+    const fs::path relatif = fs::path(chemin).relative_path().lexically_normal();
+    std::error_code ec;
+    const fs::path fichier = racine / (relatif.string() + ".json");
+    // Les chemins sont pris à la lettre : « //v1/… » n'est pas « /v1/… ».
+    const bool dedans = chemin.starts_with('/') && chemin.find("//") == std::string::npos && !relatif.empty() &&
+                        *relatif.begin() != "..";
+    if (dedans && fs::is_regular_file(fichier, ec)) {
+      std::ifstream flux(fichier, std::ios::binary);
+      std::stringstream contenu;
+      contenu << flux.rdbuf();
+      reponse.status = 200;
+      reponse.set_content(contenu.str(), "application/json");
+      return;
+    }
+    reponse.status = 404;
+    reponse.set_content(nlohmann::json{{"detail", "Introuvable : " + chemin}}.dump(), "application/json");
+  }
+};
+
+ServeurApi::ServeurApi(fs::path racine) : interne_(std::make_unique<Interne>()) {
+  Interne& i = *interne_;
+  i.racine = std::move(racine);
+  i.serveur.Get(".*", [&i](const httplib::Request& requete, httplib::Response& reponse) { i.traiter(requete, reponse); });
+  i.port = i.serveur.bind_to_any_port("127.0.0.1");
+  if (i.port <= 0) throw std::runtime_error("serveur de test : aucun port libre sur 127.0.0.1");
+  // Une connexion gardée ouverte retarde l'arrêt d'au plus ce délai.
+  i.serveur.set_keep_alive_timeout(1);
+  // Sans cela, en-têtes et corps écrits à part attendent l'accusé de réception retardé (40 ms).
+  i.serveur.set_tcp_nodelay(true);
+  i.fil = std::thread([&i] { i.serveur.listen_after_bind(); });
+  // stop() n'a d'effet qu'une fois le serveur en marche : on attend qu'il le soit.
+  while (!i.serveur.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+ServeurApi::~ServeurApi() {
+  {
+    std::lock_guard garde(interne_->verrou);
+    interne_->arret = true;
+  }
+  interne_->reveil.notify_all();
+  interne_->serveur.stop();
+  if (interne_->fil.joinable()) interne_->fil.join();
+}
+
+std::string ServeurApi::base() const { return "http://127.0.0.1:" + std::to_string(interne_->port); }
+
+int ServeurApi::port() const { return interne_->port; }
+
+void ServeurApi::repondre(const std::string& chemin, ReponseScriptee reponse) {
+  std::lock_guard garde(interne_->verrou);
+  interne_->scriptees[chemin] = std::move(reponse);
+}
+
+int ServeurApi::requetes(const std::string& chemin) const {
+  std::lock_guard garde(interne_->verrou);
+  const auto it = interne_->compteurs.find(chemin);
+  return it == interne_->compteurs.end() ? 0 : it->second;
+}
+
+int ServeurApi::requetes_total() const {
+  std::lock_guard garde(interne_->verrou);
+  int total = 0;
+  for (const auto& [chemin, n] : interne_->compteurs) total += n;
+  return total;
+}
+
+std::optional<std::string> ServeurApi::dernier_entete(const std::string& chemin, const std::string& nom) const {
+  std::lock_guard garde(interne_->verrou);
+  const auto it = interne_->entetes.find(chemin);
+  if (it == interne_->entetes.end()) return std::nullopt;
+  const auto entete = it->second.find(nom);  // httplib compare les noms sans la casse
+  if (entete == it->second.end()) return std::nullopt;
+  return entete->second;
+}
+
+}  // namespace orisande::test

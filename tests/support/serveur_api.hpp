@@ -1,0 +1,82 @@
+#pragma once
+// Le serveur de l'API de test : un vrai serveur HTTP sur 127.0.0.1, dans le processus du test.
+//
+// Il sert les documents de `tests/fixtures/api/` d'après le chemin de la requête, en ajoutant
+// « .json » : GET /v1/hira/mg/13 → tests/fixtures/api/v1/hira/mg/13.json. Un chemin sans
+// document répond 404 avec {"detail": "Introuvable : <chemin>"}. Une réponse scriptée pour un
+// chemin exact passe avant les fichiers. Chaque requête reçue est comptée par chemin.
+//
+//   test::ServeurApi serveur;
+//   serveur.repondre("/v1/hira/mg/9999", test::ReponseScriptee::json(404, R"({"detail":"absent"})"));
+//   lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
+//   … api::requete_api(etat, "/v1/hira/mg/9999") …
+//   EXPECT_EQ(serveur.requetes("/v1/hira/mg/9999"), 1);
+//
+// Déclarer le serveur avant l'état qui s'en sert : l'état (et ses connexions gardées ouvertes)
+// disparaît alors le premier et l'arrêt du serveur est immédiat.
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orisande::test {
+
+/// Dossier des documents servis par défaut : tests/fixtures/api.
+std::filesystem::path dossier_fixtures_api();
+
+/// Une réponse fixée d'avance pour un chemin.
+struct ReponseScriptee {
+  int statut = 200;
+  std::string corps;
+  std::string type = "application/json";
+  /// Attente avant de répondre (une réponse lente) ; interrompue quand le serveur s'arrête.
+  std::chrono::milliseconds delai{0};
+  /// Annonce tout le corps mais n'en envoie que la moitié, puis coupe la connexion.
+  bool coupee = false;
+
+  /// `statut` avec le corps JSON `corps`.
+  static ReponseScriptee json(int statut, std::string corps);
+  /// 404 dont le corps est {"detail": detail}.
+  static ReponseScriptee introuvable(std::string_view detail);
+  /// 500 avec une page HTML.
+  static ReponseScriptee erreur_html();
+  /// 200 dont le corps n'est pas du JSON.
+  static ReponseScriptee pas_du_json();
+  /// 200 avec `corps`, mais seulement après `delai`.
+  static ReponseScriptee lente(std::chrono::milliseconds delai, std::string corps = "{}");
+};
+
+class ServeurApi {
+ public:
+  /// Démarre sur 127.0.0.1, port choisi par le système, en servant `racine`.
+  explicit ServeurApi(std::filesystem::path racine = dossier_fixtures_api());
+  /// Arrête le serveur (les réponses lentes en cours sont interrompues).
+  ~ServeurApi();
+  ServeurApi(const ServeurApi&) = delete;
+  ServeurApi& operator=(const ServeurApi&) = delete;
+
+  /// L'URL de base à mettre dans `Etat::base_api` : « http://127.0.0.1:<port> ».
+  std::string base() const;
+  int port() const;
+
+  /// Répond désormais `reponse` aux requêtes sur exactement `chemin`.
+  void repondre(const std::string& chemin, ReponseScriptee reponse);
+
+  /// Nombre de requêtes reçues sur `chemin` (chemin sans la partie « ?… »).
+  int requetes(const std::string& chemin) const;
+  /// Nombre de requêtes reçues en tout.
+  int requetes_total() const;
+  /// Valeur de l'en-tête `nom` de la dernière requête sur `chemin`, s'il y en a une.
+  std::optional<std::string> dernier_entete(const std::string& chemin, const std::string& nom) const;
+
+ private:
+  struct Interne;
+  std::unique_ptr<Interne> interne_;
+};
+
+}  // namespace orisande::test
