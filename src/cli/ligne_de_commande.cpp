@@ -83,7 +83,7 @@ int commande(const Options& o) {
   }
   const lib::Etat etat = lib::preparer_etat();
   lib::DialoguesReponseFixe dialogues(o.choix);
-  lib::Contexte contexte{etat, dialogues};
+  lib::Contexte contexte{etat, dialogues, lib::lanceur_bureau()};
   const auto resultat = lib::executer_commande(o.mots[1], arguments, contexte);
   if (!resultat) {
     std::cerr << resultat.error() << '\n';

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commun/resultat.hpp"
+#include "lib/bureau.hpp"
 #include "lib/dialogues.hpp"
 #include "lib/etat.hpp"
 
@@ -17,6 +18,8 @@ namespace orisande::lib {
 struct Contexte {
   const Etat& etat;
   Dialogues& dialogues;
+  /// Le lanceur du bureau ; le vrai par défaut, les deux hôtes n'en ont pas d'autre.
+  Lanceur& lanceur = lanceur_bureau();
 };
 
 /// Fil d'exécution d'une commande : fil principal, ou fil de travail.

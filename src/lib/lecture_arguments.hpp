@@ -88,6 +88,7 @@ concept Facultatif = requires { T::facultatif; };
 template <class P>
 constexpr bool fourni_par_hote = std::is_same_v<std::remove_cvref_t<P>, Etat> ||
                                  std::is_same_v<std::remove_cvref_t<P>, Dialogues> ||
+                                 std::is_same_v<std::remove_cvref_t<P>, Lanceur> ||
                                  std::is_same_v<std::remove_cvref_t<P>, Contexte>;
 
 struct Rien {};
@@ -102,6 +103,8 @@ decltype(auto) fournir(Contexte& c, Valeur<P>& v) {
     return (c.etat);
   } else if constexpr (std::is_same_v<T, Dialogues>) {
     return (c.dialogues);
+  } else if constexpr (std::is_same_v<T, Lanceur>) {
+    return (c.lanceur);
   } else if constexpr (std::is_same_v<T, Contexte>) {
     return (c);
   } else {

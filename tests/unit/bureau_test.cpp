@@ -1,0 +1,576 @@
+// Commandes du bureau : liens refusés, chemins absents, ordre des lanceurs, D-Bus.
+
+#include <gio/gio.h>
+#include <gio/gunixfdlist.h>
+#include <gmock/gmock.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "commun/fichiers.hpp"
+#include "lib/bureau.hpp"
+#include "lib/commandes.hpp"
+
+namespace orisande {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+/// Un dossier temporaire propre au test, supprimé à la fin.
+class Dossier {
+ public:
+  Dossier() {
+    std::string modele = (fs::temp_directory_path() / "orisande-bureau-XXXXXX").string();
+    chemin_ = ::mkdtemp(modele.data());
+  }
+  ~Dossier() {
+    std::error_code ec;
+    fs::remove_all(chemin_, ec);
+  }
+  const fs::path& chemin() const { return chemin_; }
+
+ private:
+  fs::path chemin_;
+};
+
+/// Lanceur qui note ce qu'on lui demande, sans rien démarrer.
+class LanceurEnregistreur final : public lib::Lanceur {
+ public:
+  Resultat<void> ouvrir(const std::string& cible) override {
+    ouverts.push_back(cible);
+    if (echec) return erreur(*echec);
+    return {};
+  }
+  Resultat<void> montrer(const fs::path& chemin) override {
+    montres.push_back(chemin);
+    if (echec) return erreur(*echec);
+    return {};
+  }
+  std::vector<std::string> ouverts;
+  std::vector<fs::path> montres;
+  std::optional<std::string> echec;
+};
+
+void ecrire(const fs::path& chemin, const std::string& contenu) { std::ofstream(chemin) << contenu; }
+
+std::string lire(const fs::path& chemin) {
+  std::ifstream f(chemin);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+TEST(InfosApp, NomPuisVersionAChaqueAppel) {
+  for (int i = 0; i < 2; ++i) {
+    auto infos = lib::commande_infos_app();
+    ASSERT_TRUE(infos);
+    EXPECT_EQ(infos->dump(), R"({"nom":"Orisande","version":"0.3.0"})");
+  }
+}
+
+TEST(OuvrirUrl, SeulsHttpsEtMailtoLancentQuelqueChose) {
+  struct Cas {
+    std::string url;
+    bool lance;
+  };
+  const std::vector<Cas> cas = {
+      {"https://exemple.org/culte?date=2026-12-20", true},
+      {"mailto:paroisse@exemple.mg", true},
+      {"http://exemple.org", false},
+      {"HTTPS://exemple.org", false},
+      {"Https://exemple.org", false},
+      {"MAILTO:paroisse@exemple.mg", false},
+      {" https://exemple.org", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https:/exemple.org", false},
+      {"", false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.url);
+    LanceurEnregistreur lanceur;
+    auto r = lib::commande_ouvrir_url(lanceur, c.url);
+    if (c.lance) {
+      ASSERT_TRUE(r) << r.error();
+      EXPECT_TRUE(r->is_null());
+      EXPECT_EQ(lanceur.ouverts, std::vector<std::string>{c.url});
+    } else {
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.error(), "Lien refusé : " + c.url);
+      EXPECT_TRUE(lanceur.ouverts.empty());
+    }
+  }
+}
+
+TEST(OuvrirUrl, EchecDuLanceurTransmis) {
+  LanceurEnregistreur lanceur;
+  lanceur.echec = "Failed to execute child process “kde-open” (No such file or directory)";
+  auto r = lib::commande_ouvrir_url(lanceur, "https://exemple.org");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), *lanceur.echec);
+}
+
+TEST(Ouvrir, CheminAbsentRefuseSansRienLancer) {
+  Dossier d;
+  for (const std::string& chemin : {(d.chemin() / "absent.pptx").string(), std::string(), std::string("absent/x")}) {
+    SCOPED_TRACE(chemin);
+    LanceurEnregistreur lanceur;
+    auto r = lib::commande_ouvrir(lanceur, chemin);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), commun::texte_systeme(ENOENT));
+    EXPECT_TRUE(lanceur.ouverts.empty());
+  }
+}
+
+TEST(Ouvrir, FichierExistantLanceAvecSonCheminAbsolu) {
+  Dossier d;
+  ecrire(d.chemin() / "-culte.pptx", "x");
+  LanceurEnregistreur lanceur;
+  auto absolu = lib::commande_ouvrir(lanceur, (d.chemin() / "-culte.pptx").string());
+  ASSERT_TRUE(absolu) << absolu.error();
+  EXPECT_TRUE(absolu->is_null());
+
+  // Un chemin relatif devient absolu : « -culte.pptx » ne doit pas passer pour une option.
+  const fs::path avant = fs::current_path();
+  fs::current_path(d.chemin());
+  auto relatif = lib::commande_ouvrir(lanceur, "-culte.pptx");
+  fs::current_path(avant);
+  ASSERT_TRUE(relatif) << relatif.error();
+  const std::string attendu = (d.chemin() / "-culte.pptx").string();
+  EXPECT_EQ(lanceur.ouverts, (std::vector<std::string>{attendu, attendu}));
+}
+
+TEST(Reveler, CheminCanoniqueOuTexteDuSysteme) {
+  Dossier d;
+  fs::create_directory(d.chemin() / "exports");
+  ecrire(d.chemin() / "exports" / "culte.pptx", "x");
+  fs::create_symlink(d.chemin() / "exports" / "culte.pptx", d.chemin() / "lien.pptx");
+  const fs::path canonique = fs::canonical(d.chemin() / "exports" / "culte.pptx");
+
+  LanceurEnregistreur lanceur;
+  auto par_lien = lib::commande_reveler(lanceur, (d.chemin() / "lien.pptx").string());
+  ASSERT_TRUE(par_lien) << par_lien.error();
+  EXPECT_TRUE(par_lien->is_null());
+  auto detour = lib::commande_reveler(lanceur, (d.chemin() / "exports" / ".." / "exports" / "culte.pptx").string());
+  ASSERT_TRUE(detour) << detour.error();
+  EXPECT_EQ(lanceur.montres, (std::vector<fs::path>{canonique, canonique}));
+
+  LanceurEnregistreur rien;
+  auto absent = lib::commande_reveler(rien, (d.chemin() / "absent.pptx").string());
+  ASSERT_FALSE(absent);
+  EXPECT_EQ(absent.error(), commun::texte_systeme(ENOENT));
+  EXPECT_TRUE(rien.montres.empty());
+
+  LanceurEnregistreur en_panne;
+  en_panne.echec = "The name is not activatable";
+  auto echec = lib::commande_reveler(en_panne, canonique.string());
+  ASSERT_FALSE(echec);
+  EXPECT_EQ(echec.error(), "The name is not activatable");
+}
+
+TEST(CommandesBureau, PassentParLaTableAvecLeLanceurDuContexte) {
+  lib::Etat etat;
+  lib::DialoguesReponseFixe dialogues(std::nullopt);
+  LanceurEnregistreur lanceur;
+  lib::Contexte contexte{etat, dialogues, lanceur};
+
+  auto refuse = lib::executer_commande("ouvrir_url", Json{{"url", "http://exemple.org"}}, contexte);
+  ASSERT_FALSE(refuse);
+  EXPECT_EQ(refuse.error(), "Lien refusé : http://exemple.org");
+  auto manquant = lib::executer_commande("ouvrir_url", Json::object(), contexte);
+  ASSERT_FALSE(manquant);
+  EXPECT_EQ(manquant.error(), "Argument manquant pour la commande ouvrir_url : « url »");
+  auto mauvais_type = lib::executer_commande("ouvrir", Json{{"chemin", 3}}, contexte);
+  ASSERT_FALSE(mauvais_type);
+  EXPECT_EQ(mauvais_type.error(), "Argument « chemin » de la commande ouvrir : texte attendu");
+  EXPECT_TRUE(lanceur.ouverts.empty());
+
+  auto accepte = lib::executer_commande("ouvrir_url", Json{{"url", "mailto:a@exemple.mg"}}, contexte);
+  ASSERT_TRUE(accepte) << accepte.error();
+  EXPECT_EQ(lanceur.ouverts, std::vector<std::string>{"mailto:a@exemple.mg"});
+
+  for (const auto* nom : {"infos_app", "ouvrir", "reveler", "ouvrir_url"}) {
+    SCOPED_TRACE(nom);
+    const auto* c = lib::trouver_commande(nom);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->execution, lib::Execution::sync);
+  }
+}
+
+// --- Le lanceur réel, avec de faux lanceurs dans un PATH temporaire ---
+
+/// Remplace PATH le temps d'un test (le processus du test n'a qu'un fil à ce moment-là).
+class PathTemporaire {
+ public:
+  explicit PathTemporaire(const std::string& valeur) {
+    if (const char* v = std::getenv("PATH")) ancien_ = v;
+    ::setenv("PATH", valeur.c_str(), 1);
+  }
+  ~PathTemporaire() {
+    if (ancien_) {
+      ::setenv("PATH", ancien_->c_str(), 1);
+    } else {
+      ::unsetenv("PATH");
+    }
+  }
+
+ private:
+  std::optional<std::string> ancien_;
+};
+
+// Un faux lanceur n'a que les commandes internes du shell : PATH ne mène qu'à lui.
+// Il note son nom, ses arguments, sa ligne /proc/self/stat et si son entrée est vide.
+void faux_lanceur(const fs::path& dossier, const std::string& nom, const fs::path& trace) {
+  const fs::path script = dossier / nom;
+  ecrire(script,
+         "#!/bin/sh\n"
+         "{\n"
+         "  printf '%s\\n' \"${0##*/}\"\n"
+         "  for a in \"$@\"; do printf 'arg:%s\\n' \"$a\"; done\n"
+         "  read -r stat < /proc/self/stat; printf 'stat:%s\\n' \"$stat\"\n"
+         "  if read -r ligne; then echo 'entree:lue'; else echo 'entree:vide'; fi\n"
+         "  echo fin\n"
+         "} > '" + trace.string() + "'\n");
+  fs::permissions(script, fs::perms::owner_all);
+}
+
+/// Attend que le faux lanceur ait fini d'écrire sa trace ; vide si rien n'arrive.
+std::string attendre_trace(const fs::path& trace) {
+  for (int i = 0; i < 400; ++i) {
+    const std::string t = lire(trace);
+    if (t.ends_with("fin\n")) return t;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return lire(trace);
+}
+
+TEST(LanceurBureau, EssaieLesLanceursDansLOrdre) {
+  struct Cas {
+    std::string nom;
+    std::vector<std::string> executables;
+    std::vector<std::string> non_executables;
+    std::string attendu;  // trace attendue (nom et arguments)
+  };
+  const std::string cible = "/tmp/culte du 20.pptx";
+  const std::vector<Cas> cas = {
+      {"tous", {"xdg-open", "gio", "gnome-open", "kde-open"}, {}, "xdg-open\narg:" + cible + "\n"},
+      {"sans xdg-open", {"gio", "gnome-open", "kde-open"}, {}, "gio\narg:open\narg:" + cible + "\n"},
+      {"xdg-open non exécutable", {"gio"}, {"xdg-open"}, "gio\narg:open\narg:" + cible + "\n"},
+      {"gnome-open", {"gnome-open", "kde-open"}, {}, "gnome-open\narg:" + cible + "\n"},
+      {"kde-open seul", {"kde-open"}, {}, "kde-open\narg:--\narg:" + cible + "\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Dossier d;
+    const fs::path trace = d.chemin() / "trace";
+    for (const auto& e : c.executables) faux_lanceur(d.chemin(), e, trace);
+    for (const auto& e : c.non_executables) {
+      ecrire(d.chemin() / e, "#!/bin/sh\n");
+      fs::permissions(d.chemin() / e, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    PathTemporaire path(d.chemin().string());
+    lib::LanceurBureau lanceur;
+    auto r = lanceur.ouvrir(cible);
+    ASSERT_TRUE(r) << r.error();
+    const std::string t = attendre_trace(trace);
+    ASSERT_TRUE(t.ends_with("fin\n")) << t;
+    EXPECT_TRUE(t.starts_with(c.attendu)) << t;
+    EXPECT_THAT(t, HasSubstr("entree:vide"));
+
+    // Détaché : chef d'un nouveau groupe et d'une nouvelle session, hors de ceux du test.
+    const auto debut = t.find("stat:");
+    ASSERT_NE(debut, std::string::npos);
+    std::istringstream stat(t.substr(debut + 5, t.find('\n', debut) - debut - 5));
+    long pid = 0, groupe = 0, session = 0;
+    std::string nom, etat;
+    stat >> pid;
+    std::string reste;
+    std::getline(stat, reste);
+    // Après le nom entre parenthèses : état, parent, groupe, session.
+    std::istringstream apres(reste.substr(reste.rfind(')') + 1));
+    long parent = 0;
+    apres >> etat >> parent >> groupe >> session;
+    EXPECT_EQ(groupe, pid);
+    EXPECT_EQ(session, pid);
+    EXPECT_NE(session, static_cast<long>(::getsid(0)));
+  }
+}
+
+TEST(LanceurBureau, AucunLanceurDonneLeTexteDuDernierEssai) {
+  Dossier d;
+  PathTemporaire path(d.chemin().string());
+  lib::LanceurBureau lanceur;
+  auto r = lanceur.ouvrir("https://exemple.org");
+  ASSERT_FALSE(r);
+  EXPECT_THAT(r.error(), HasSubstr("kde-open"));
+  EXPECT_THAT(r.error(), HasSubstr(commun::texte_systeme(ENOENT)));
+}
+
+// --- Montrer un fichier : D-Bus réel sur un bus de session privé ---
+
+/// Un démon D-Bus privé, sans aucun service activable, arrêté à la fin du test.
+class BusPrive {
+ public:
+  explicit BusPrive(const fs::path& dossier) {
+    const fs::path conf = dossier / "bus.conf";
+    ecrire(conf,
+           "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
+           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig><type>session</type><listen>unix:path=" +
+               (dossier / "bus").string() +
+               "</listen><auth>EXTERNAL</auth>"
+               "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\"/>"
+               "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy>"
+               "</busconfig>\n");
+    int tube[2];
+    if (::pipe(tube) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(tube[1], 1);
+      if (const int nul = ::open("/dev/null", O_WRONLY); nul >= 0) ::dup2(nul, 2);
+      ::execlp("dbus-daemon", "dbus-daemon", "--nofork", "--print-address=1", ("--config-file=" + conf.string()).c_str(),
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(tube[1]);
+    std::string ligne;
+    char c;
+    while (::read(tube[0], &c, 1) == 1 && c != '\n') ligne += c;
+    ::close(tube[0]);
+    adresse_ = ligne;
+  }
+  ~BusPrive() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& adresse() const { return adresse_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string adresse_;
+};
+
+/// Un faux service du bureau (gestionnaire de fichiers ou portail), servi par son propre fil.
+class FauxService {
+ public:
+  FauxService(const std::string& adresse, const std::string& nom, const std::string& objet, const std::string& xml)
+      : fil_([=, this] { servir(adresse, nom, objet, xml); }) {
+    std::unique_lock verrou(mutex_);
+    pret_.wait(verrou, [this] { return pret; });
+  }
+  ~FauxService() {
+    g_main_loop_quit(boucle_);
+    fil_.join();
+  }
+  std::vector<std::string> appels() {
+    std::lock_guard verrou(mutex_);
+    return appels_;
+  }
+  bool pret = false;
+  bool inscrit = false;
+
+ private:
+  void servir(const std::string& adresse, const std::string& nom, const std::string& objet, const std::string& xml) {
+    GMainContext* contexte = g_main_context_new();
+    g_main_context_push_thread_default(contexte);
+    boucle_ = g_main_loop_new(contexte, FALSE);
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        adresse.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    GDBusNodeInfo* noeud = g_dbus_node_info_new_for_xml(xml.c_str(), nullptr);
+    static const GDBusInterfaceVTable table = {appel_recu, nullptr, nullptr, {}};
+    if (bus && noeud) {
+      g_dbus_connection_register_object(bus, objet.c_str(), noeud->interfaces[0], &table, this, nullptr, nullptr);
+      GVariant* r = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "RequestName",
+                                                g_variant_new("(su)", nom.c_str(), 4u), nullptr,
+                                                G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+      if (r) {
+        inscrit = true;
+        g_variant_unref(r);
+      }
+    }
+    {
+      std::lock_guard verrou(mutex_);
+      pret = true;
+    }
+    pret_.notify_all();
+    g_main_loop_run(boucle_);
+    if (noeud) g_dbus_node_info_unref(noeud);
+    if (bus) {
+      g_dbus_connection_close_sync(bus, nullptr, nullptr);
+      g_object_unref(bus);
+    }
+    g_main_loop_unref(boucle_);
+    g_main_context_pop_thread_default(contexte);
+    g_main_context_unref(contexte);
+  }
+
+  static void appel_recu(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* methode,
+                         GVariant* parametres, GDBusMethodInvocation* invocation, gpointer donnees) {
+    auto* self = static_cast<FauxService*>(donnees);
+    std::string note = methode;
+    if (std::string(methode) == "ShowItems") {
+      const gchar** uris = nullptr;
+      const gchar* demarrage = nullptr;
+      g_variant_get(parametres, "(^a&s&s)", &uris, &demarrage);
+      for (int i = 0; uris && uris[i]; ++i) note += std::string(" ") + uris[i];
+      g_free(uris);
+      g_dbus_method_invocation_return_value(invocation, nullptr);
+    } else {
+      // Le portail reçoit un descripteur : on note le fichier qu'il désigne.
+      gint32 rang = -1;
+      g_variant_get_child(parametres, 1, "h", &rang);
+      GDBusMessage* message = g_dbus_method_invocation_get_message(invocation);
+      GUnixFDList* fds = g_dbus_message_get_unix_fd_list(message);
+      if (fds && rang >= 0) {
+        const int fd = g_unix_fd_list_get(fds, rang, nullptr);
+        char cible[4096] = {};
+        const auto n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), cible, sizeof cible - 1);
+        if (n > 0) note += " " + std::string(cible, static_cast<std::size_t>(n));
+        ::close(fd);
+      }
+      g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", "/org/freedesktop/portal/desktop/request/1"));
+    }
+    std::lock_guard verrou(self->mutex_);
+    self->appels_.push_back(note);
+  }
+
+  std::mutex mutex_;
+  std::condition_variable pret_;
+  std::vector<std::string> appels_;
+  GMainLoop* boucle_ = nullptr;
+  std::thread fil_;
+};
+
+const char* xml_gestionnaire =
+    "<node><interface name='org.freedesktop.FileManager1'><method name='ShowItems'>"
+    "<arg type='as' direction='in'/><arg type='s' direction='in'/></method></interface></node>";
+const char* xml_portail =
+    "<node><interface name='org.freedesktop.portal.OpenURI'><method name='OpenDirectory'>"
+    "<arg type='s' direction='in'/><arg type='h' direction='in'/><arg type='a{sv}' direction='in'/>"
+    "<arg type='o' direction='out'/></method></interface></node>";
+
+/// Remplace l'adresse du bus de session le temps d'un test.
+class BusDeSession {
+ public:
+  explicit BusDeSession(const std::string& adresse) {
+    if (const char* v = std::getenv("DBUS_SESSION_BUS_ADDRESS")) ancienne_ = v;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", adresse.c_str(), 1);
+  }
+  ~BusDeSession() {
+    if (ancienne_) {
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", ancienne_->c_str(), 1);
+    } else {
+      ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+  }
+
+ private:
+  std::optional<std::string> ancienne_;
+};
+
+TEST(LanceurBureau, MontrerParLeGestionnaireDeFichiersPuisLePortail) {
+  Dossier d;
+  ecrire(d.chemin() / "culte du 20.pptx", "x");
+  const fs::path fichier = fs::canonical(d.chemin() / "culte du 20.pptx");
+  gchar* uri_brute = g_filename_to_uri(fichier.c_str(), nullptr, nullptr);
+  const std::string uri = uri_brute;
+  g_free(uri_brute);
+
+  struct Cas {
+    std::string nom;
+    bool gestionnaire;
+    bool portail;
+  };
+  for (const Cas& c : std::vector<Cas>{{"les deux", true, true}, {"portail seul", false, true}, {"aucun", false, false}}) {
+    SCOPED_TRACE(c.nom);
+    BusPrive bus(d.chemin());
+    ASSERT_FALSE(bus.adresse().empty());
+    BusDeSession session(bus.adresse());
+    std::optional<FauxService> gestionnaire, portail;
+    if (c.gestionnaire) {
+      gestionnaire.emplace(bus.adresse(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                           xml_gestionnaire);
+      ASSERT_TRUE(gestionnaire->inscrit);
+    }
+    if (c.portail) {
+      portail.emplace(bus.adresse(), "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", xml_portail);
+      ASSERT_TRUE(portail->inscrit);
+    }
+    lib::LanceurBureau lanceur;
+    auto r = lanceur.montrer(fichier);
+    if (c.gestionnaire) {
+      ASSERT_TRUE(r) << r.error();
+      EXPECT_EQ(gestionnaire->appels(), std::vector<std::string>{"ShowItems " + uri});
+      EXPECT_TRUE(portail->appels().empty());
+    } else if (c.portail) {
+      ASSERT_TRUE(r) << r.error();
+      EXPECT_EQ(portail->appels(), std::vector<std::string>{"OpenDirectory " + fichier.string()});
+    } else {
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.error(), "The name org.freedesktop.portal.Desktop was not provided by any .service files");
+    }
+  }
+}
+
+TEST(LanceurBureau, MontrerSansBusDeSessionDonneLeTexteDeGio) {
+  Dossier d;
+  BusDeSession session("unix:path=" + (d.chemin() / "pas-de-bus").string());
+  lib::LanceurBureau lanceur;
+  auto r = lanceur.montrer(d.chemin());
+  ASSERT_FALSE(r);
+  EXPECT_THAT(r.error(), HasSubstr(commun::texte_systeme(ENOENT)));
+}
+
+// --- Depuis la ligne de commande ---
+
+TEST(CommandesBureau, DepuisLaLigneDeCommande) {
+  struct Cas {
+    std::string arguments;
+    int code;
+    std::string sortie;
+  };
+  const std::vector<Cas> cas = {
+      {"commande infos_app", 0, "{\"nom\":\"Orisande\",\"version\":\"0.3.0\"}\n"},
+      {"commande ouvrir_url '{\"url\":\"http://exemple.org\"}'", 1, "Lien refusé : http://exemple.org\n"},
+      {"commande ouvrir_url '{\"url\":\"HTTPS://exemple.org\"}'", 1, "Lien refusé : HTTPS://exemple.org\n"},
+      {"commande ouvrir '{\"chemin\":\"/nexiste/pas.pptx\"}'", 1, commun::texte_systeme(ENOENT) + "\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.arguments);
+    // PATH vide : si un refus lançait quand même quelque chose, rien ne s'ouvrirait.
+    const std::string ligne = "env PATH= LC_ALL=C " ORISANDE_BINAIRE " " + c.arguments + " 2>&1";
+    FILE* p = ::popen(ligne.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string sortie;
+    char tampon[512];
+    while (const auto n = std::fread(tampon, 1, sizeof tampon, p)) sortie.append(tampon, n);
+    const int statut = ::pclose(p);
+    EXPECT_EQ(WEXITSTATUS(statut), c.code);
+    EXPECT_EQ(sortie, c.sortie);
+  }
+}
+
+}  // namespace
+}  // namespace orisande
