@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "api/commandes_api.hpp"
 #include "lib/bureau.hpp"
 #include "lib/commandes_config.hpp"
 #include "lib/lecture_arguments.hpp"
@@ -17,6 +18,7 @@ const std::vector<Commande>& table_des_commandes() {
       commande<&commande_config_defaut>("config_defaut", sync),
       commande<&commande_sauver_config>("sauver_config", async, {"config"}),
       commande<&commande_charger_config>("charger_config", async),
+      commande<&api::commande_vider_cache>("vider_cache", sync),
       commande<&commande_reveler>("reveler", sync, {"chemin"}),
       commande<&commande_ouvrir>("ouvrir", sync, {"chemin"}),
       commande<&commande_infos_app>("infos_app", sync),
