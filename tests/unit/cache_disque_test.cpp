@@ -1,9 +1,13 @@
 // Nom des fichiers du cache et empreinte SipHash-1-3.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "api/cache_disque.hpp"
 #include "api/siphash.hpp"
+#include "outils_test.hpp"
 
 namespace orisande::api {
 namespace {
@@ -74,6 +78,80 @@ TEST(NomFichierCache, PonctuationDifferenteDonneDesFichiersDifferents) {
 TEST(NomFichierCache, LeCheminEntierEstHache) {
   // Les « / » retirés du nom comptent encore dans l'empreinte.
   EXPECT_NE(nom_fichier_cache("/v1/hira/mg/515"), nom_fichier_cache("/v1/hira/mg/515/"));
+}
+
+}  // namespace
+}  // namespace orisande::api
+
+namespace orisande::api {
+namespace {
+
+namespace fs = std::filesystem;
+
+void creer_fichier(const fs::path& p) { std::ofstream(p) << "{}"; }
+
+TEST(ViderCache, SupprimeSeulementLesFichiersJson) {
+  test::DossierTemporaire d;
+  const fs::path& c = d.chemin();
+  for (const char* nom : {"a.json", "b.json", "notes.txt"}) creer_fichier(c / nom);
+  auto n = vider_cache(c);
+  ASSERT_TRUE(n) << n.error();
+  EXPECT_EQ(*n, 2u);
+  EXPECT_FALSE(fs::exists(c / "a.json"));
+  EXPECT_FALSE(fs::exists(c / "b.json"));
+  EXPECT_TRUE(fs::exists(c / "notes.txt"));
+}
+
+TEST(ViderCache, ExtensionExacteEtSousDossiers) {
+  struct Cas {
+    const char* nom;
+    bool supprime;
+  };
+  const std::vector<Cas> cas = {
+      {"v1_hira_mg_13__0123456789abcdef.json", true},
+      {"x.tar.json", true},
+      {".json", true},  // ce qui suit le dernier point est « json »
+      {"x.JSON", false},
+      {"x.json.bak", false},
+      {"json", false},
+      {".v1_a__0011223344556677.json.Ab12Cd", false},  // écriture en cours : pas encore un fichier du cache
+  };
+  test::DossierTemporaire d;
+  const fs::path& c = d.chemin();
+  for (const auto& k : cas) creer_fichier(c / k.nom);
+  fs::create_directories(c / "sous.json");
+  creer_fichier(c / "sous.json" / "dedans.json");
+  auto n = vider_cache(c);
+  ASSERT_TRUE(n) << n.error();
+  EXPECT_EQ(*n, 3u);
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.nom);
+    EXPECT_EQ(fs::exists(c / k.nom), !k.supprime);
+  }
+  EXPECT_TRUE(fs::exists(c / "sous.json" / "dedans.json"));
+}
+
+TEST(ViderCache, DossierAbsentOuPasUnDossier) {
+  test::DossierTemporaire d;
+  creer_fichier(d.chemin() / "fichier.json");
+  for (const fs::path& p : {d.chemin() / "absent", d.chemin() / "fichier.json"}) {
+    SCOPED_TRACE(p.string());
+    auto n = vider_cache(p);
+    ASSERT_TRUE(n) << n.error();
+    EXPECT_EQ(*n, 0u);
+  }
+}
+
+TEST(ViderCache, SuppressionRefuseeDonneLeTexteDuSysteme) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root peut supprimer dans un dossier protégé";
+  test::DossierTemporaire d;
+  creer_fichier(d.chemin() / "a.json");
+  fs::permissions(d.chemin(), fs::perms::owner_read | fs::perms::owner_exec);
+  auto n = vider_cache(d.chemin());
+  fs::permissions(d.chemin(), fs::perms::owner_all);
+  ASSERT_FALSE(n);
+  EXPECT_EQ(n.error(), "Permission denied");
+  EXPECT_TRUE(fs::exists(d.chemin() / "a.json"));
 }
 
 }  // namespace
