@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "api/commandes_api.hpp"
+#include "api/textes_locaux.hpp"
 #include "lib/bureau.hpp"
 #include "lib/commandes_config.hpp"
 #include "lib/lecture_arguments.hpp"
@@ -19,6 +20,7 @@ const std::vector<Commande>& table_des_commandes() {
       commande<&commande_sauver_config>("sauver_config", async, {"config"}),
       commande<&commande_charger_config>("charger_config", async),
       commande<&api::commande_vider_cache>("vider_cache", sync),
+      commande<&api::commande_dossier_config>("dossier_config", sync),
       commande<&commande_reveler>("reveler", sync, {"chemin"}),
       commande<&commande_ouvrir>("ouvrir", sync, {"chemin"}),
       commande<&commande_infos_app>("infos_app", sync),
