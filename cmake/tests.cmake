@@ -28,8 +28,10 @@ function(orisande_suite nom dossier)
 endfunction()
 
 find_package(Threads REQUIRED)
-orisande_suite(tests_unitaires unit)
-orisande_suite(tests_integration integration)
+# libxml2 : contrôle des parties XML du paquet PPTX (bonne forme et schémas), dans les tests seulement.
+pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+orisande_suite(tests_unitaires unit PkgConfig::LIBXML2)
+orisande_suite(tests_integration integration PkgConfig::LIBXML2)
 if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/e2e.cmake)
   include(${CMAKE_SOURCE_DIR}/cmake/e2e.cmake)
 endif()

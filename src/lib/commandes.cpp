@@ -9,6 +9,7 @@
 #include "api/textes_locaux.hpp"
 #include "lib/bureau.hpp"
 #include "lib/commandes_config.hpp"
+#include "lib/commandes_logo.hpp"
 #include "lib/lecture_arguments.hpp"
 
 namespace orisande::lib {
@@ -25,6 +26,8 @@ const std::vector<Commande>& table_des_commandes() {
       commande<&commande_ouvrir>("ouvrir", sync, {"chemin"}),
       commande<&commande_infos_app>("infos_app", sync),
       commande<&commande_ouvrir_url>("ouvrir_url", sync, {"url"}),
+      commande<&commande_logo_apercu>("logo_apercu", sync, {"chemin"}),
+      commande<&commande_choisir_logo>("choisir_logo", async),
   };
   return table;
 }

@@ -1,0 +1,25 @@
+#pragma once
+// Le paquet PPTX entier (Office Open XML), écrit en mémoire dans une archive ZIP.
+
+#include <string>
+#include <string_view>
+
+#include "commun/resultat.hpp"
+#include "slides/deck.hpp"
+
+namespace orisande::pptx {
+
+/// Couleur d'accent par défaut (six chiffres hexadécimaux, sans « # »).
+inline constexpr std::string_view accent_par_defaut = "1E3A8A";
+
+/// La couleur d'accent de l'export tirée de `couleur_hex` : tous les « # » de tête retirés,
+/// le reste en majuscules ; six chiffres hexadécimaux exactement, sinon « 1E3A8A ».
+std::string couleur_accent(std::string_view couleur_hex);
+
+/// Les octets de l'archive PPTX complète du deck : le logo éventuel d'abord, puis les parties
+/// fixes, puis chaque slide et ses relations. Compression Deflate niveau 6, chaque entrée datée
+/// du 1980-01-01 00:00:00, sans champ supplémentaire ni commentaire : deux exports du même deck
+/// sont identiques à l'octet. Échec : le texte d'erreur de l'écrivain ZIP.
+Resultat<std::string> paquet_pptx(const slides::Deck& deck, std::string_view couleur_accent);
+
+}  // namespace orisande::pptx

@@ -1,0 +1,314 @@
+#include "pptx/xml_slide.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "commun/utf8.hpp"
+#include "pptx/xml.hpp"
+
+namespace orisande::pptx {
+
+namespace {
+
+using slides::Bilingue;
+using slides::Couverture;
+using slides::Paragraphe;
+using slides::Section;
+using slides::StyleParagraphe;
+using slides::TitreCantique;
+
+constexpr std::string_view bleu_titre = "1E3A8A";
+constexpr std::string_view noir_texte = "111111";
+constexpr std::string_view gris = "666666";
+constexpr std::string_view bleu_intro = "1D4ED8";
+constexpr std::string_view gris_separateur = "D5DCE8";
+
+/// Position et taille d'une forme, en pouces.
+struct Boite {
+  double x, y, largeur, hauteur;
+};
+
+enum class Ancrage { haut, bas, centre };
+enum class Alignement { gauche, centre, droite };
+
+std::string_view nom_ancrage(Ancrage a) {
+  switch (a) {
+    case Ancrage::haut: return "t";
+    case Ancrage::bas: return "b";
+    case Ancrage::centre: return "ctr";
+  }
+  return "t";
+}
+
+std::string_view nom_alignement(Alignement a) {
+  switch (a) {
+    case Alignement::gauche: return "l";
+    case Alignement::centre: return "ctr";
+    case Alignement::droite: return "r";
+  }
+  return "l";
+}
+
+/// Un morceau de texte d'un seul style.
+struct Run {
+  std::string texte;
+  double taille;
+  bool gras;
+  bool italique;
+  std::string_view couleur;
+};
+
+/// Une ligne de `zone_texte` : une seule mise en forme.
+using Ligne = Run;
+
+struct ParagrapheXml {
+  std::vector<Run> runs;
+  int interligne_pourcent;
+  double espace_apres;
+  Alignement alignement;
+};
+
+std::string xfrm(const Boite& b) {
+  return fmt::format(R"(<a:xfrm><a:off x="{}" y="{}"/><a:ext cx="{}" cy="{}"/></a:xfrm>)", emu(b.x), emu(b.y),
+                     emu(b.largeur), emu(b.hauteur));
+}
+
+std::string remplissage(std::string_view couleur) {
+  return fmt::format(R"(<a:solidFill><a:srgbClr val="{}"/></a:solidFill>)", couleur);
+}
+
+std::string xml_paragraphe(const ParagrapheXml& p) {
+  std::string xml = fmt::format(
+      R"(<a:p><a:pPr algn="{}"><a:lnSpc><a:spcPct val="{}"/></a:lnSpc><a:spcAft><a:spcPts val="{}"/></a:spcAft></a:pPr>)",
+      nom_alignement(p.alignement), p.interligne_pourcent * 1000, centiemes(p.espace_apres));
+  for (const Run& r : p.runs) {
+    xml += fmt::format(R"(<a:r><a:rPr lang="fr-FR" sz="{}" b="{}" i="{}" dirty="0">{})"
+                       R"(<a:latin typeface="Arial"/><a:cs typeface="Arial"/></a:rPr><a:t>{}</a:t></a:r>)",
+                       centiemes(r.taille), r.gras ? 1 : 0, r.italique ? 1 : 0, remplissage(r.couleur),
+                       echapper_xml(r.texte));
+  }
+  if (!p.runs.empty()) {
+    xml += fmt::format(R"(<a:endParaRPr lang="fr-FR" sz="{}"/>)", centiemes(p.runs.front().taille));
+  }
+  xml += "</a:p>";
+  return xml;
+}
+
+/// L'arbre des formes d'une slide, numérotées dans l'ordre d'écriture à partir de 3.
+class Formes {
+ public:
+  /// `zone_texte` : une boîte dont chaque ligne non vide est un paragraphe ; rien sans ligne.
+  void zone_texte(Ancrage ancrage, Alignement alignement, const std::vector<Ligne>& lignes, const Boite& boite) {
+    std::vector<ParagrapheXml> paragraphes;
+    for (const Ligne& l : lignes) {
+      if (l.texte.empty()) continue;
+      paragraphes.push_back({{l}, 100, 6, alignement});
+    }
+    boite_de_texte(ancrage, paragraphes, boite);
+  }
+
+  /// `colonne_texte` : les paragraphes d'une colonne bilingue à la taille `taille`.
+  void colonne_texte(const std::vector<Paragraphe>& paragraphes, double taille, std::string_view accent,
+                     const Boite& boite) {
+    std::vector<ParagrapheXml> xml;
+    for (const Paragraphe& p : paragraphes) {
+      ParagrapheXml px{{}, 115, 8, Alignement::gauche};
+      switch (p.style) {
+        case StyleParagraphe::normal:
+          px.runs.push_back({p.texte, taille, false, false, noir_texte});
+          break;
+        case StyleParagraphe::ligne:
+          px.runs.push_back({p.texte, taille, false, false, noir_texte});
+          px.espace_apres = 2;
+          break;
+        case StyleParagraphe::intro:
+          px.runs.push_back({p.texte, std::max(taille - 4, 18.0), false, true, bleu_intro});
+          break;
+        case StyleParagraphe::verset:
+          if (p.numero) px.runs.push_back({fmt::format("{} ", *p.numero), std::max(taille - 6, 16.0), true, false, accent});
+          px.runs.push_back({p.texte, taille, false, false, noir_texte});
+          break;
+      }
+      xml.push_back(std::move(px));
+    }
+    boite_de_texte(Ancrage::haut, xml, boite);
+  }
+
+  /// `rectangle_plein` : un rectangle rempli, sans contour ni texte.
+  void rectangle_plein(std::string_view couleur, const Boite& boite) {
+    const int id = prochain();
+    xml_ += fmt::format(
+        R"(<p:sp><p:nvSpPr><p:cNvPr id="{0}" name="Rect {0}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>{1})"
+        R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom>{2}<a:ln><a:noFill/></a:ln></p:spPr></p:sp>)",
+        id, xfrm(boite), remplissage(couleur));
+  }
+
+  /// L'image du logo, coin haut droit à 0,5 pouce du bord droit et 0,25 pouce du haut.
+  void image_logo(const logo::Logo& logo) {
+    const int id = prochain();
+    xml_ += fmt::format(
+        R"(<p:pic><p:nvPicPr><p:cNvPr id="{}" name="Logo"/><p:cNvPicPr><a:picLocks noChangeAspect="1"/></p:cNvPicPr>)"
+        R"(<p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed="rId2"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>)"
+        R"(<p:spPr><a:xfrm><a:off x="{}" y="228600"/><a:ext cx="{}" cy="{}"/></a:xfrm>)"
+        R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr></p:pic>)",
+        id, emu(12.833 - logo.largeur), emu(logo.largeur), emu(logo.hauteur));
+  }
+
+  const std::string& xml() const { return xml_; }
+
+ private:
+  int prochain() { return ++compteur_; }
+
+  void boite_de_texte(Ancrage ancrage, const std::vector<ParagrapheXml>& paragraphes, const Boite& boite) {
+    if (paragraphes.empty()) return;
+    const int id = prochain();
+    xml_ += fmt::format(
+        R"(<p:sp><p:nvSpPr><p:cNvPr id="{0}" name="Texte {0}"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+        R"(<p:spPr>{1}<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/></p:spPr>)"
+        R"(<p:txBody><a:bodyPr wrap="square" lIns="0" tIns="0" rIns="0" bIns="0" anchor="{2}"><a:normAutofit/></a:bodyPr>)"
+        R"(<a:lstStyle/>)",
+        id, xfrm(boite), nom_ancrage(ancrage));
+    for (const auto& p : paragraphes) xml_ += xml_paragraphe(p);
+    xml_ += "</p:txBody></p:sp>";
+  }
+
+  int compteur_ = 2;  // 1 est l'arbre des formes lui-même
+  std::string xml_;
+};
+
+constexpr Boite pleine_largeur(double y, double hauteur) { return {0.5, y, 12.333, hauteur}; }
+
+void dessiner(Formes& f, const Couverture& c, std::string_view accent) {
+  const auto centre = [&](Ancrage a, std::string texte, double taille, bool gras, bool italique,
+                          std::string_view couleur, Boite b) {
+    f.zone_texte(a, Alignement::centre, {{std::move(texte), taille, gras, italique, couleur}}, b);
+  };
+  centre(Ancrage::haut, fmt::format("{} — {}", c.sous_fr, c.sous_mg), 22, false, false, gris, pleine_largeur(0.9, 0.6));
+  centre(Ancrage::bas, c.titre_fr, 48, true, false, bleu_titre, pleine_largeur(1.7, 1.3));
+  centre(Ancrage::haut, c.titre_mg, 36, false, false, bleu_titre, pleine_largeur(3.05, 0.9));
+  f.rectangle_plein(accent, {4.6665, 4.15, 4.0, 0.08});
+  centre(Ancrage::haut, fmt::format("{} — {}", c.date_fr, c.date_mg), 28, true, false, noir_texte,
+         pleine_largeur(4.45, 0.7));
+  centre(Ancrage::haut, c.theme, 24, false, false, noir_texte, pleine_largeur(5.25, 0.6));
+  centre(Ancrage::haut, c.couleur, 18, false, false, gris, pleine_largeur(5.9, 0.5));
+  centre(Ancrage::haut, c.paroisse, 18, false, true, gris, pleine_largeur(6.5, 0.5));
+}
+
+std::string sous_titre_section(const Section& s) {
+  if (!s.sous_fr.empty() && !s.sous_mg.empty()) return fmt::format("{} — {}", s.sous_fr, s.sous_mg);
+  return s.sous_fr.empty() ? s.sous_mg : s.sous_fr;
+}
+
+void dessiner(Formes& f, const Section& s, std::string_view accent) {
+  f.zone_texte(Ancrage::bas, Alignement::centre, {{s.fr, 60, true, false, bleu_titre}}, pleine_largeur(1.9, 1.5));
+  f.zone_texte(Ancrage::haut, Alignement::centre, {{s.mg, 44, false, false, bleu_titre}}, pleine_largeur(3.5, 1.0));
+  f.rectangle_plein(accent, {5.1665, 4.75, 3.0, 0.08});
+  f.zone_texte(Ancrage::haut, Alignement::centre, {{sous_titre_section(s), 30, false, false, noir_texte}},
+               pleine_largeur(5.05, 0.9));
+}
+
+void dessiner(Formes& f, const TitreCantique& t, std::string_view accent) {
+  f.zone_texte(Ancrage::haut, Alignement::centre, {{"Cantique — Hira", 24, false, false, gris}},
+               pleine_largeur(0.9, 0.6));
+  f.zone_texte(Ancrage::centre, Alignement::centre, {{std::to_string(t.numero), 130, true, false, bleu_titre}},
+               pleine_largeur(1.4, 2.3));
+  f.rectangle_plein(accent, {5.1665, 3.8, 3.0, 0.08});
+  f.zone_texte(Ancrage::haut, Alignement::centre, {{t.titre_mg, 38, true, false, noir_texte}},
+               pleine_largeur(4.05, 0.9));
+  f.zone_texte(Ancrage::haut, Alignement::centre, {{t.titre_fr, 30, false, true, noir_texte}},
+               pleine_largeur(4.95, 0.8));
+  f.zone_texte(Ancrage::haut, Alignement::centre,
+               {{fmt::format("{} — {}", t.detail_fr, t.detail_mg), 22, false, false, gris}},
+               pleine_largeur(5.85, 0.5));
+  f.zone_texte(Ancrage::haut, Alignement::centre, {{t.auteur, 16, false, true, gris}}, pleine_largeur(6.35, 0.45));
+}
+
+void dessiner(Formes& f, const Bilingue& b, std::string_view accent, const slides::Deck& deck) {
+  const double largeur_entete_mg = deck_avec_logo(deck) ? 6.0 - (deck.logo->largeur + 0.2) : 6.0;
+  f.zone_texte(Ancrage::bas, Alignement::gauche,
+               {{b.entete_fr, 24, true, false, bleu_titre}, {b.sous_fr, 16, false, false, gris}},
+               {0.5, 0.28, 6.0, 0.95});
+  f.zone_texte(Ancrage::bas, Alignement::gauche,
+               {{b.entete_mg, 24, true, false, bleu_titre}, {b.sous_mg, 16, false, false, gris}},
+               {6.833, 0.28, largeur_entete_mg, 0.95});
+  f.rectangle_plein(accent, {0.5, 1.27, 12.333, 0.06});
+  f.rectangle_plein(gris_separateur, {6.6565, 1.5, 0.02, 5.3});
+  f.colonne_texte(b.fr, b.taille, accent, {0.5, 1.5, 6.0, 5.3});
+  f.colonne_texte(b.mg, b.taille, accent, {6.833, 1.5, 6.0, 5.3});
+}
+
+std::string pied_gauche(const slides::Deck& deck) {
+  if (deck.paroisse.empty()) return deck.date_fr;
+  if (deck.date_fr.empty()) return deck.paroisse;
+  return fmt::format("{} · {}", deck.paroisse, deck.date_fr);
+}
+
+void dessiner_pied(Formes& f, const slides::Deck& deck, const slides::Slide& slide, std::size_t index) {
+  const std::string gauche = pied_gauche(deck);
+  const std::string centre =
+      slide.section_mg.empty() ? slide.section_fr : fmt::format("{} — {}", slide.section_fr, slide.section_mg);
+  const std::size_t nombre = deck.slides.size();
+  const std::string droite = slide.pied.empty() ? fmt::format("{} / {}", index + 1, nombre)
+                                                : fmt::format("{}   ·   {} / {}", slide.pied, index + 1, nombre);
+  f.zone_texte(Ancrage::centre, Alignement::gauche,
+               {{gauche, static_cast<double>(pt_pied(gauche, 4.2)), false, false, gris}}, {0.5, 6.95, 4.2, 0.35});
+  f.zone_texte(Ancrage::centre, Alignement::centre,
+               {{centre, static_cast<double>(pt_pied(centre, 5.533)), false, false, gris}},
+               {4.7, 6.95, 5.533, 0.35});
+  f.zone_texte(Ancrage::centre, Alignement::droite, {{droite, 12, false, false, gris}}, {10.233, 6.95, 2.6, 0.35});
+}
+
+}  // namespace
+
+std::uint32_t pt_pied(std::string_view texte, double largeur) {
+  const double n = static_cast<double>(commun::nombre_caracteres(texte));
+  for (std::uint32_t taille = 12; taille > 9; --taille) {
+    if (n * taille / 72.0 * 0.5 <= largeur) return taille;
+  }
+  return 9;
+}
+
+bool deck_avec_logo(const slides::Deck& deck) { return deck.logo && !deck.logo->octets.empty(); }
+
+std::string xml_slide(const slides::Deck& deck, const slides::Slide& slide, std::size_t index,
+                      std::string_view couleur_accent) {
+  Formes formes;
+  std::visit(
+      [&](const auto& contenu) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(contenu)>, Bilingue>) {
+          dessiner(formes, contenu, couleur_accent, deck);
+        } else {
+          dessiner(formes, contenu, couleur_accent);
+        }
+      },
+      slide.contenu);
+  if (deck_avec_logo(deck)) formes.image_logo(*deck.logo);
+  dessiner_pied(formes, deck, slide, index);
+
+  std::string xml(declaration_xml);
+  xml += "<p:sld";
+  xml += espaces_presentation;
+  xml += R"(><p:cSld><p:bg><p:bgPr><a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill><a:effectLst/></p:bgPr></p:bg>)";
+  xml += "<p:spTree>";
+  xml += entete_arbre_formes;
+  xml += formes.xml();
+  xml += R"(</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>)";
+  return xml;
+}
+
+std::string xml_rels_slide(bool avec_media, std::string_view extension_logo) {
+  std::string xml(declaration_xml);
+  xml += R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+  xml += fmt::format(R"(<Relationship Id="rId1" Type="{}slideLayout" Target="../slideLayouts/slideLayout1.xml"/>)",
+                     type_relation);
+  if (avec_media) {
+    xml += fmt::format(R"(<Relationship Id="rId2" Type="{}image" Target="../media/logo.{}"/>)", type_relation,
+                       echapper_xml(extension_logo));
+  }
+  xml += "</Relationships>";
+  return xml;
+}
+
+}  // namespace orisande::pptx

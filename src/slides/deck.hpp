@@ -1,0 +1,113 @@
+#pragma once
+// Le deck : les slides de tout le culte, le plan, les avertissements et les valeurs communes.
+// Partagé par l'aperçu (forme JSON) et l'export PPTX.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "commun/resultat.hpp"
+#include "logo/logo.hpp"
+
+namespace orisande::slides {
+
+/// Style d'un paragraphe, dans l'ordre de l'énumération.
+enum class StyleParagraphe { normal, intro, verset, ligne };
+
+/// Nom JSON d'un style : « normal », « intro », « verset », « ligne ».
+std::string_view nom_style(StyleParagraphe style);
+
+struct Paragraphe {
+  std::string texte;  ///< sans le numéro de verset
+  StyleParagraphe style = StyleParagraphe::normal;
+  std::optional<std::uint32_t> numero;  ///< numéro d'un verset ; absent sinon
+
+  bool operator==(const Paragraphe&) const = default;
+};
+
+/// Page de couverture.
+struct Couverture {
+  std::string titre_fr, titre_mg, sous_fr, sous_mg, date_fr, date_mg, theme, couleur, paroisse;
+  bool operator==(const Couverture&) const = default;
+};
+
+/// Intercalaire de section ; sous-titres vides quand il n'y en a pas.
+struct Section {
+  std::string fr, mg, sous_fr, sous_mg;
+  bool operator==(const Section&) const = default;
+};
+
+/// Page de titre d'un cantique.
+struct TitreCantique {
+  std::uint32_t numero = 0;
+  std::string titre_fr, titre_mg, auteur, detail_fr, detail_mg;
+  bool operator==(const TitreCantique&) const = default;
+};
+
+/// Slide de texte à deux colonnes, français à gauche, malgache à droite.
+struct Bilingue {
+  std::string entete_fr, entete_mg, sous_fr, sous_mg;
+  std::vector<Paragraphe> fr, mg;
+  std::uint32_t taille = 26;  ///< points, commune aux deux colonnes
+  std::string genre;          ///< « lecture », « cantique », « refrain », « priere » ou « chant »
+  bool operator==(const Bilingue&) const = default;
+};
+
+/// Ce que montre une slide.
+using Contenu = std::variant<Couverture, Section, TitreCantique, Bilingue>;
+
+struct Slide {
+  std::string cle;                  ///< libellé français de l'étape, « | », position dans l'étape
+  std::optional<Contenu> original;  ///< le contenu avant ajustement, quand un ajustement a servi
+  std::string section_fr;
+  std::string section_mg;
+  std::string pied;  ///< « 2/5 », ou vide quand l'étape n'a qu'une slide
+  Contenu contenu;
+};
+
+/// Une étape du culte dans le plan.
+struct EntreePlan {
+  std::string fr;
+  std::string mg;
+  std::size_t index = 0;  ///< rang dans `slides` de la première slide de l'étape
+  std::size_t nb = 0;     ///< nombre de slides de l'étape
+};
+
+struct Deck {
+  std::vector<Slide> slides;
+  std::vector<EntreePlan> plan;
+  std::vector<std::string> avertissements;
+  Json pericope = Json::object();  ///< la forme JSON de la péricope du jour, déjà écrite
+  std::string couleur_hex;
+  std::string date_fr;
+  std::string date_mg;
+  std::string nom_fichier;
+  std::string paroisse;
+  std::optional<logo::Logo> logo;
+};
+
+/// Ajoute une étape : une slide par contenu, dans l'ordre, avec clé et pied, puis une entrée
+/// du plan. Une liste vide ne change rien.
+void ajouter_etape(Deck& deck, const std::string& section_fr, const std::string& section_mg,
+                   std::vector<Contenu> contenus);
+
+/// Ajoute un avertissement à la fin de la liste (jamais retiré ni dédoublonné).
+void ajouter_avertissement(Deck& deck, std::string texte);
+
+/// Forme JSON d'un paragraphe : texte, style, numero (null sans numéro).
+Json paragraphe_en_json(const Paragraphe& paragraphe);
+
+/// Forme JSON d'un contenu : `type` d'abord, puis les membres du genre dans l'ordre du modèle.
+Json contenu_en_json(const Contenu& contenu);
+
+/// Forme JSON d'une slide.
+Json slide_en_json(const Slide& slide);
+
+/// Forme JSON du deck entier, membres dans l'ordre du modèle ; les absents valent null.
+Json deck_en_json(const Deck& deck);
+
+}  // namespace orisande::slides
