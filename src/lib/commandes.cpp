@@ -7,6 +7,7 @@
 
 #include "api/commandes_api.hpp"
 #include "api/textes_locaux.hpp"
+#include "contenu/deroulements.hpp"
 #include "lib/bureau.hpp"
 #include "lib/commandes_config.hpp"
 #include "lib/commandes_logo.hpp"
@@ -26,6 +27,7 @@ const std::vector<Commande>& table_des_commandes() {
       commande<&commande_ouvrir>("ouvrir", sync, {"chemin"}),
       commande<&commande_infos_app>("infos_app", sync),
       commande<&commande_ouvrir_url>("ouvrir_url", sync, {"url"}),
+      commande<&contenu::commande_deroulements>("deroulements", sync),
       commande<&commande_logo_apercu>("logo_apercu", sync, {"chemin"}),
       commande<&commande_choisir_logo>("choisir_logo", async),
   };
