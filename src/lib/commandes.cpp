@@ -7,6 +7,9 @@
 
 #include "api/commandes_api.hpp"
 #include "api/textes_locaux.hpp"
+#include "contenu/bible.hpp"
+#include "contenu/calendrier.hpp"
+#include "contenu/cantiques.hpp"
 #include "contenu/deroulements.hpp"
 #include "lib/bureau.hpp"
 #include "lib/commandes_config.hpp"
@@ -28,6 +31,9 @@ const std::vector<Commande>& table_des_commandes() {
       commande<&commande_infos_app>("infos_app", sync),
       commande<&commande_ouvrir_url>("ouvrir_url", sync, {"url"}),
       commande<&contenu::commande_deroulements>("deroulements", sync),
+      commande<&contenu::pericopes_mois>("pericopes_mois", async, {"annee", "mois"}),
+      commande<&contenu::verifier_reference>("verifier_reference", async, {"reference"}),
+      commande<&contenu::apercu_cantique>("apercu_cantique", async, {"spec"}),
       commande<&commande_logo_apercu>("logo_apercu", sync, {"chemin"}),
       commande<&commande_choisir_logo>("choisir_logo", async),
   };

@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <new>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -43,9 +44,15 @@ namespace {
 Resultat<std::unique_ptr<pcre2_code, LiberateurCode>> compiler_pcre2(std::string_view motif, std::uint32_t options) {
   int code_erreur = 0;
   PCRE2_SIZE position = 0;
+  // Le saut de ligne est le seul LF, quel que soit le réglage de construction de PCRE2 :
+  // « . » refuse seulement « \n ».
+  std::unique_ptr<pcre2_compile_context, decltype(&pcre2_compile_context_free)> contexte(
+      pcre2_compile_context_create(nullptr), &pcre2_compile_context_free);
+  if (!contexte) throw std::bad_alloc();
+  pcre2_set_newline(contexte.get(), PCRE2_NEWLINE_LF);
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(motif.data()), motif.size(),
                                    options | PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY, &code_erreur,
-                                   &position, nullptr);
+                                   &position, contexte.get());
   if (!code) {
     return erreur(fmt::format("motif « {} » invalide (position {}) : {}", motif, position, message_pcre2(code_erreur)));
   }

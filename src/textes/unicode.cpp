@@ -94,6 +94,14 @@ std::size_t longueur_premier_caractere(std::string_view texte) {
   return static_cast<std::size_t>(i);
 }
 
+char32_t premier_caractere(std::string_view texte) {
+  if (texte.empty()) return 0;
+  int32_t i = 0;
+  UChar32 c = 0;
+  U8_NEXT(texte.data(), i, static_cast<int32_t>(std::min<std::size_t>(texte.size(), 4)), c);
+  return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
+}
+
 std::string_view rogner(std::string_view texte) {
   const auto* octets = texte.data();
   const auto longueur = static_cast<int32_t>(texte.size());

@@ -23,6 +23,9 @@ bool espace_blanc(char32_t c);
 /// Le texte sans ses blancs Unicode de tête et de queue.
 std::string_view rogner(std::string_view texte);
 
+/// Le premier caractère UTF-8 de `texte` (U+FFFD pour une séquence invalide, 0 si vide).
+char32_t premier_caractere(std::string_view texte);
+
 /// Longueur en octets du premier caractère UTF-8 de `texte` (1 pour un octet invalide, 0 si vide).
 std::size_t longueur_premier_caractere(std::string_view texte);
 

@@ -30,6 +30,9 @@ TEST(Motif, DollarSeulementEnFinDeTexte) {
   const Motif m("^abc$");
   EXPECT_TRUE(*m.trouve("abc"));
   EXPECT_FALSE(*m.trouve("abc\n"));
+  const Motif point("^.$");
+  EXPECT_TRUE(*point.trouve("\r"));
+  EXPECT_FALSE(*point.trouve("\n"));
 }
 
 TEST(Motif, ToutesSansChevauchementAvecPositions) {
