@@ -50,6 +50,26 @@ fs::path dossier_executable() {
   return ec ? fs::path() : exe.parent_path();
 }
 
+// URL « file:// » d'un dossier : les octets hors des caractères sûrs sont encodés en %XX, pour
+// qu'un blanc, un « % », un « # » ou un « ? » du chemin ne change pas le sens de l'URL.
+std::string url_fichier(const fs::path& dossier) {
+  static constexpr char chiffres[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (const char c : dossier.string()) {
+    const auto o = static_cast<unsigned char>(c);
+    const bool sur = (o >= 'a' && o <= 'z') || (o >= 'A' && o <= 'Z') || (o >= '0' && o <= '9') || o == '/' ||
+                     o == '-' || o == '_' || o == '.' || o == '~';
+    if (sur) {
+      url.push_back(c);
+    } else {
+      url.push_back('%');
+      url.push_back(chiffres[o >> 4]);
+      url.push_back(chiffres[o & 0x0F]);
+    }
+  }
+  return url;
+}
+
 }  // namespace
 
 std::string base_api_par_defaut() {
@@ -65,9 +85,12 @@ std::string base_api_par_defaut() {
   candidats.push_back(fs::path(ORISANDE_DOSSIER_SOURCES) / "donnees" / "demo");
   for (const auto& c : candidats) {
     std::error_code ec;
-    if (fs::is_directory(c, ec)) return "file://" + fs::weakly_canonical(c, ec).string();
+    if (fs::is_directory(c, ec)) {
+      const fs::path absolu = fs::weakly_canonical(c, ec);
+      return url_fichier(ec ? c : absolu);
+    }
   }
-  return "file://" + candidats.back().string();
+  return url_fichier(candidats.back());
 }
 
 Etat preparer_etat() {

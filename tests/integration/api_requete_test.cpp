@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <functional>
 #include <thread>
 
 #include "api/cache_disque.hpp"
@@ -18,20 +17,8 @@ namespace fs = std::filesystem;
 using test::ReponseScriptee;
 using namespace std::chrono_literals;
 
-std::string lire(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void ecrire(const fs::path& p, std::string_view contenu) {
-  std::ofstream f(p, std::ios::binary);
-  f << contenu;
-}
-
 Json document_fixture(std::string_view chemin) {
-  return Json::parse(lire(test::dossier_fixtures_api() / (std::string(chemin.substr(1)) + ".json")));
+  return Json::parse(test::lire_texte(test::dossier_fixtures_api() / (std::string(chemin.substr(1)) + ".json")));
 }
 
 class RequeteApi : public testing::Test {
@@ -49,7 +36,7 @@ TEST_F(RequeteApi, LaSecondeDemandeNeTouchePasLeReseau) {
   ASSERT_TRUE(premiere) << premiere.error();
   EXPECT_EQ(*premiere, document_fixture(chemin));
   EXPECT_EQ(serveur.requetes(chemin), 1);
-  EXPECT_EQ(lire(fichier_cache(chemin)), lire(test::dossier_fixtures_api() / "v1/hira/mg/13.json"));
+  EXPECT_EQ(test::lire_texte(fichier_cache(chemin)), test::lire_texte(test::dossier_fixtures_api() / "v1/hira/mg/13.json"));
 
   auto seconde = requete_api(etat, chemin);
   ASSERT_TRUE(seconde) << seconde.error();
@@ -89,12 +76,12 @@ TEST_F(RequeteApi, FichierDeCacheInutilisableRedemande) {
   int attendues = 0;
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
-    ecrire(fichier_cache(chemin), c.contenu);
+    test::ecrire_texte(fichier_cache(chemin), c.contenu);
     auto valeur = requete_api(etat, chemin);
     ASSERT_TRUE(valeur) << valeur.error();
     EXPECT_EQ(*valeur, document_fixture(chemin));
     EXPECT_EQ(serveur.requetes(chemin), ++attendues);
-    EXPECT_EQ(lire(fichier_cache(chemin)), lire(test::dossier_fixtures_api() / "v1/hira/mg/13.json"));
+    EXPECT_EQ(test::lire_texte(fichier_cache(chemin)), test::lire_texte(test::dossier_fixtures_api() / "v1/hira/mg/13.json"));
   }
 }
 
@@ -158,7 +145,7 @@ TEST_F(RequeteApi, ToutGenreDeValeurJson) {
     auto valeur = requete_api(etat, c.chemin);
     ASSERT_TRUE(valeur) << valeur.error();
     EXPECT_EQ(*valeur, Json::parse(c.corps));
-    EXPECT_EQ(lire(fichier_cache(c.chemin)), c.corps);
+    EXPECT_EQ(test::lire_texte(fichier_cache(c.chemin)), c.corps);
   }
 }
 
@@ -167,7 +154,7 @@ TEST_F(RequeteApi, CorpsDecodeAvecRemplacement) {
   auto valeur = requete_api(etat, "/v1/abime");
   ASSERT_TRUE(valeur) << valeur.error();
   EXPECT_EQ((*valeur)["t"], "a\xEF\xBF\xBD" "b");
-  EXPECT_EQ(lire(fichier_cache("/v1/abime")), "{\"t\": \"a\xEF\xBF\xBD" "b\"}");
+  EXPECT_EQ(test::lire_texte(fichier_cache("/v1/abime")), "{\"t\": \"a\xEF\xBF\xBD" "b\"}");
 }
 
 TEST_F(RequeteApi, CacheImpossibleAEcrireNEstPasUneErreur) {
@@ -179,7 +166,7 @@ TEST_F(RequeteApi, CacheImpossibleAEcrireNEstPasUneErreur) {
       {"dossier absent", [](const fs::path& d) { fs::remove_all(d); }},
       {"un fichier à la place du dossier", [](const fs::path& d) {
          fs::remove_all(d);
-         ecrire(d, "x");
+         test::ecrire_texte(d, "x");
        }},
   };
   int attendues = 0;
@@ -279,7 +266,7 @@ TEST_F(RequeteApi, FichiersLocauxParFile) {
   // « file:// » n'a pas de code d'état : un fichier lu est un succès.
   const fs::path racine = dossier.chemin() / "donnees";
   fs::create_directories(racine / "v1" / "hira" / "mg");
-  ecrire(racine / "v1" / "hira" / "mg" / "13", R"({"title": "local"})");
+  test::ecrire_texte(racine / "v1" / "hira" / "mg" / "13", R"({"title": "local"})");
   const lib::Etat local = test::etat_de_test("file://" + racine.string(), dossier.chemin());
   auto valeur = requete_api(local, "/v1/hira/mg/13");
   ASSERT_TRUE(valeur) << valeur.error();

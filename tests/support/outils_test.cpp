@@ -36,6 +36,17 @@ DossierTemporaire::~DossierTemporaire() {
   fs::remove_all(chemin_, ec);
 }
 
+std::string lire_texte(const fs::path& chemin) {
+  std::ifstream flux(chemin, std::ios::binary);
+  std::stringstream contenu;
+  contenu << flux.rdbuf();
+  return contenu.str();
+}
+
+void ecrire_texte(const fs::path& chemin, std::string_view contenu) {
+  std::ofstream(chemin, std::ios::binary) << contenu;
+}
+
 lib::Etat etat_de_test(std::string base_api, const fs::path& dossier, std::chrono::milliseconds delai) {
   lib::Etat etat;
   etat.base_api = std::move(base_api);
@@ -119,10 +130,7 @@ Execution lancer_orisande(const std::vector<std::string>& arguments, const fs::p
   while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
   }
   resultat.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
-  std::ifstream flux(fichier_erreurs, std::ios::binary);
-  std::stringstream erreurs;
-  erreurs << flux.rdbuf();
-  resultat.erreurs = erreurs.str();
+  resultat.erreurs = lire_texte(fichier_erreurs);
   std::error_code ec;
   fs::remove(fichier_erreurs, ec);
   return resultat;

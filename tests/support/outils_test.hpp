@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lib/etat.hpp"
@@ -24,6 +25,12 @@ class DossierTemporaire {
  private:
   std::filesystem::path chemin_;
 };
+
+/// Tout le contenu du fichier `chemin` (vide s'il ne se lit pas).
+std::string lire_texte(const std::filesystem::path& chemin);
+
+/// Écrit `contenu` dans `chemin` (créé ou remplacé).
+void ecrire_texte(const std::filesystem::path& chemin, std::string_view contenu);
 
 /// Un état de test : `base_api`, cache dans `dossier`/cache/api (créé), configuration dans
 /// `dossier`/config (non créé), un client HTTP neuf avec le délai total `delai`.

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "api/textes_locaux.hpp"
 #include "outils_test.hpp"
@@ -25,15 +23,6 @@ const std::string notre_pere_mg =
     "ety an-tany tahaka ny any an-danitra. Omeo anay anio izay hanina sahaza ho anay. Ary mamelà ny helokay tahaka ny "
     "namelanay izay meloka taminay. Ary aza mitondra anay ho amin'ny fakam-panahy, fa manafaha anay amin'ny ratsy. Fa "
     "Anao ny fanjakana sy ny hery ary ny voninahitra mandrakizay. Amen.";
-
-std::string lire(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void ecrire(const fs::path& p, std::string_view contenu) { std::ofstream(p, std::ios::binary) << contenu; }
 
 TEST(TextesIntegres, DocumentExact) {
   const std::string_view texte = textes_integres();
@@ -71,7 +60,7 @@ class AvecFichier : public testing::Test {
   test::DossierTemporaire dossier;
   fs::path fichier() const { return dossier.chemin() / nom_textes_locaux; }
   Json charger(std::string_view contenu) {
-    ecrire(fichier(), contenu);
+    test::ecrire_texte(fichier(), contenu);
     return charger_textes_locaux(localiser_textes_locaux(dossier.chemin()));
   }
 };
@@ -199,15 +188,15 @@ TEST_F(DossierConfig, CreeLeDossierEtLExempleUneFois) {
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(*r, Json(etat.dossier_configuration.string()));
   EXPECT_EQ(lanceur.ouverts, std::vector<std::string>{etat.dossier_configuration.string()});
-  EXPECT_EQ(lire(exemple()), textes_integres());
+  EXPECT_EQ(test::lire_texte(exemple()), textes_integres());
 
-  ecrire(exemple(), "modifié par l'utilisateur");
+  test::ecrire_texte(exemple(), "modifié par l'utilisateur");
   ASSERT_TRUE(commande_dossier_config(etat, lanceur));
-  EXPECT_EQ(lire(exemple()), "modifié par l'utilisateur");
+  EXPECT_EQ(test::lire_texte(exemple()), "modifié par l'utilisateur");
 
   fs::remove(exemple());
   ASSERT_TRUE(commande_dossier_config(etat, lanceur));
-  EXPECT_EQ(lire(exemple()), textes_integres());
+  EXPECT_EQ(test::lire_texte(exemple()), textes_integres());
   EXPECT_EQ(lanceur.ouverts.size(), 3u);
 }
 
@@ -220,7 +209,7 @@ TEST_F(DossierConfig, UnLienCasseNEstPasRemplace) {
 }
 
 TEST_F(DossierConfig, DossierImpossibleACreer) {
-  ecrire(dossier.chemin() / "config", "un fichier");
+  test::ecrire_texte(dossier.chemin() / "config", "un fichier");
   auto r = commande_dossier_config(etat, lanceur);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "Not a directory");
@@ -232,7 +221,7 @@ TEST_F(DossierConfig, EchecDuLanceurTransmis) {
   auto r = commande_dossier_config(etat, lanceur);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "aucun gestionnaire de fichiers");
-  EXPECT_EQ(lire(exemple()), textes_integres()) << "l'exemple est écrit avant l'ouverture";
+  EXPECT_EQ(test::lire_texte(exemple()), textes_integres()) << "l'exemple est écrit avant l'ouverture";
 }
 
 }  // namespace
