@@ -1,3 +1,33 @@
 # La fenêtre GTK/WebKitGTK : seule partie du programme qui lie GTK et WebKit.
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
 target_link_libraries(orisande PRIVATE PkgConfig::GTK)
+target_compile_definitions(orisande PRIVATE ORISANDE_FENETRE)
+
+# La page (ui/) et le script du pont, compilés dans le programme : aucun fichier n'est lu au lancement.
+find_program(GLIB_COMPILE_RESOURCES glib-compile-resources REQUIRED)
+set(ORISANDE_FICHIERS_PAGE
+    ${CMAKE_SOURCE_DIR}/ui/index.html ${CMAKE_SOURCE_DIR}/ui/app.js ${CMAKE_SOURCE_DIR}/ui/style.css
+    ${CMAKE_SOURCE_DIR}/src/shell/pont.js)
+set(ORISANDE_XML_RESSOURCES ${CMAKE_BINARY_DIR}/ressources.gresource.xml)
+file(WRITE ${ORISANDE_XML_RESSOURCES}.tmp [=[<?xml version="1.0" encoding="UTF-8"?>
+<gresources>
+  <gresource prefix="/org/orisande/ui">
+    <file alias="index.html">ui/index.html</file>
+    <file alias="app.js">ui/app.js</file>
+    <file alias="style.css">ui/style.css</file>
+  </gresource>
+  <gresource prefix="/org/orisande/shell">
+    <file alias="pont.js">src/shell/pont.js</file>
+  </gresource>
+</gresources>
+]=])
+configure_file(${ORISANDE_XML_RESSOURCES}.tmp ${ORISANDE_XML_RESSOURCES} COPYONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/ressources.c
+  COMMAND ${GLIB_COMPILE_RESOURCES} --sourcedir=${CMAKE_SOURCE_DIR} --generate-source
+          --target=${CMAKE_BINARY_DIR}/ressources.c ${ORISANDE_XML_RESSOURCES}
+  DEPENDS ${ORISANDE_XML_RESSOURCES} ${ORISANDE_FICHIERS_PAGE}
+  COMMENT "Page embarquée (GResource)")
+target_sources(orisande PRIVATE ${CMAKE_BINARY_DIR}/ressources.c)
+# Code généré : un seul grand tableau d'octets, hors des avertissements du projet.
+set_source_files_properties(${CMAKE_BINARY_DIR}/ressources.c PROPERTIES COMPILE_OPTIONS "-w")

@@ -118,10 +118,18 @@ const std::vector<SousCommande>& sous_commandes() {
 }  // namespace
 
 bool demande_fenetre(const std::vector<std::string>& mots) {
-  for (const auto& m : mots) {
-    if (m != "--automation") return false;
+  // Aucun mot, ou le pilotage des tests : « --automation », avec au plus « --choix CHEMIN ».
+  bool automation = false;
+  for (std::size_t i = 0; i < mots.size(); ++i) {
+    if (mots[i] == "--automation") {
+      automation = true;
+    } else if (mots[i] == "--choix" && i + 1 < mots.size()) {
+      ++i;
+    } else if (!mots[i].starts_with("--choix=")) {
+      return false;
+    }
   }
-  return true;
+  return mots.empty() || automation;
 }
 
 int executer(const std::vector<std::string>& mots) {

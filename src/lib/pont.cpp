@@ -1,0 +1,43 @@
+#include "lib/pont.hpp"
+
+#include <fmt/format.h>
+
+namespace orisande::lib {
+
+Resultat<MessagePont> lire_message_pont(std::string_view texte, std::string_view adresse_emettrice) {
+  if (!adresse_emettrice.starts_with(adresse_page)) {
+    return erreur(fmt::format("Message refusé : la page « {} » n'est pas celle de l'application", adresse_emettrice));
+  }
+  Json message;
+  try {
+    message = Json::parse(texte);
+  } catch (const std::exception& e) {
+    return erreur("Message du pont illisible : " + description_erreur_json(e));
+  }
+  if (!message.is_object()) return erreur("Message du pont sans commande");
+  if (const auto f = message.find("fenetre"); f != message.end()) {
+    const std::string operation = f->is_string() ? f->get<std::string>() : f->dump();
+    if (operation == "plein_ecran") return OperationFenetre::entrer_plein_ecran;
+    if (operation == "quitter_plein_ecran") return OperationFenetre::quitter_plein_ecran;
+    if (operation == "est_plein_ecran") return OperationFenetre::est_plein_ecran;
+    return erreur(fmt::format("Opération de fenêtre inconnue : « {} »", operation));
+  }
+  const auto c = message.find("commande");
+  if (c == message.end() || !c->is_string() || c->get<std::string>().empty()) {
+    return erreur("Message du pont sans commande");
+  }
+  const auto a = message.find("arguments");
+  return MessageCommande{c->get<std::string>(), a == message.end() ? Json::object() : *a};
+}
+
+std::string reponse_pont(const Resultat<Json>& resultat) {
+  Json reponse = Json::object();
+  if (resultat) {
+    reponse["ok"] = *resultat;
+  } else {
+    reponse["erreur"] = resultat.error();
+  }
+  return reponse.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace orisande::lib

@@ -1,0 +1,12 @@
+#pragma once
+// L'application de bureau : une fenêtre GTK avec la page embarquée.
+
+namespace orisande::shell {
+
+/// Lance l'application et sa fenêtre ; rend le code de sortie du processus.
+/// Avec `--automation`, la fenêtre accepte d'être pilotée par WebKitWebDriver (tests de bout
+/// en bout) ; `--choix CHEMIN` (avec `--automation` seulement) répond ce chemin à chaque
+/// dialogue de fichier. Sans écran, écrit « erreur au lancement de Orisande » et rend 1.
+int lancer_application(int argc, char** argv);
+
+}  // namespace orisande::shell

@@ -1,0 +1,52 @@
+#pragma once
+// La fenêtre principale : la vue web sur la page embarquée, ses règles de navigation, ses
+// boîtes de message natives, le plein écran et le pilotage automatique des tests.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "lib/commandes.hpp"
+#include "lib/pont.hpp"
+#include "shell/dialogues_gtk.hpp"
+
+namespace orisande::shell {
+
+/// Réglages du lancement de la fenêtre.
+struct OptionsFenetre {
+  /// Accepte le pilotage par WebKitWebDriver (tests de bout en bout).
+  bool automation = false;
+  /// Avec `automation` : chemin répondu à chaque dialogue de fichier, sans dialogue.
+  std::optional<std::string> choix;
+};
+
+/// La fenêtre unique de l'application. Elle vit jusqu'à la fin du processus : des commandes
+/// en cours sur les fils de travail peuvent encore se servir de son contexte.
+class Fenetre {
+ public:
+  /// Crée la fenêtre, la montre et charge la page.
+  Fenetre(GtkApplication* application, const lib::Etat& etat, const OptionsFenetre& options);
+  Fenetre(const Fenetre&) = delete;
+  Fenetre& operator=(const Fenetre&) = delete;
+
+  GtkWindow* fenetre() const { return fenetre_; }
+  WebKitWebView* vue() const { return vue_; }
+  /// Le contexte des commandes (état, dialogues, lanceur), partagé par tous les fils.
+  lib::Contexte& contexte() { return *contexte_; }
+  /// Exécute une opération de fenêtre demandée par la page (fil principal).
+  Resultat<Json> operer(lib::OperationFenetre operation);
+
+ private:
+  static gboolean etat_change(GtkWidget*, GdkEventWindowState* evenement, gpointer fenetre);
+
+  GtkWindow* fenetre_ = nullptr;
+  WebKitWebView* vue_ = nullptr;
+  std::unique_ptr<DialoguesGtk> dialogues_;
+  std::unique_ptr<lib::Contexte> contexte_;
+  bool plein_ecran_ = false;
+};
+
+}  // namespace orisande::shell

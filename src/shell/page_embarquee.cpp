@@ -1,0 +1,62 @@
+#include "shell/page_embarquee.hpp"
+
+#include <string_view>
+
+#include "lib/pont.hpp"
+
+namespace orisande::shell {
+
+namespace {
+
+constexpr std::string_view prefixe_ressources = "/org/orisande/ui/";
+
+const char* type_mime(std::string_view chemin) {
+  if (chemin.ends_with(".html")) return "text/html";
+  if (chemin.ends_with(".js")) return "text/javascript";
+  if (chemin.ends_with(".css")) return "text/css";
+  if (chemin.ends_with(".svg")) return "image/svg+xml";
+  if (chemin.ends_with(".png")) return "image/png";
+  return "application/octet-stream";
+}
+
+void refuser(WebKitURISchemeRequest* requete, const std::string& adresse) {
+  GError* e = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Ressource introuvable : %s", adresse.c_str());
+  webkit_uri_scheme_request_finish_error(requete, e);
+  g_error_free(e);
+}
+
+void servir(WebKitURISchemeRequest* requete, gpointer) {
+  const std::string adresse = webkit_uri_scheme_request_get_uri(requete);
+  if (!std::string_view(adresse).starts_with(lib::adresse_page)) return refuser(requete, adresse);
+  std::string nom = adresse.substr(lib::adresse_page.size());
+  nom = nom.substr(0, nom.find_first_of("?#"));
+  if (nom.empty()) nom = "index.html";
+  const std::string chemin = std::string(prefixe_ressources) + nom;
+  GBytes* octets = g_resources_lookup_data(chemin.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+  if (!octets) return refuser(requete, adresse);
+  GInputStream* flux = g_memory_input_stream_new_from_bytes(octets);
+  webkit_uri_scheme_request_finish(requete, flux, static_cast<gint64>(g_bytes_get_size(octets)), type_mime(nom));
+  g_object_unref(flux);
+  g_bytes_unref(octets);
+}
+
+}  // namespace
+
+void enregistrer_schema_page(WebKitWebContext* contexte) {
+  webkit_web_context_register_uri_scheme(contexte, schema_page, servir, nullptr, nullptr);
+  // Contexte sûr : la page a les mêmes droits qu'une page https (stockage local compris).
+  webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(contexte),
+                                                        schema_page);
+}
+
+std::string ressource_embarquee(const char* chemin) {
+  GBytes* octets = g_resources_lookup_data(chemin, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+  if (!octets) return {};
+  gsize taille = 0;
+  const auto* donnees = static_cast<const char*>(g_bytes_get_data(octets, &taille));
+  std::string texte(donnees, taille);
+  g_bytes_unref(octets);
+  return texte;
+}
+
+}  // namespace orisande::shell

@@ -1,0 +1,20 @@
+#pragma once
+// La page embarquée dans le programme (ressources GResource), servie par le schéma « orisande ».
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+namespace orisande::shell {
+
+/// Le schéma des adresses de la page : « orisande://app/index.html ».
+inline constexpr const char* schema_page = "orisande";
+
+/// Enregistre le schéma de la page sur le contexte web : seules les ressources embarquées
+/// sous l'adresse de la page sont servies, toute autre demande échoue.
+void enregistrer_schema_page(WebKitWebContext* contexte);
+
+/// Le texte d'une ressource embarquée (chemin GResource complet) ; vide si elle manque.
+std::string ressource_embarquee(const char* chemin);
+
+}  // namespace orisande::shell

@@ -1,0 +1,104 @@
+#include "shell/pont.hpp"
+
+#include <exception>
+#include <utility>
+
+#include "lib/commandes.hpp"
+#include "lib/pont.hpp"
+#include "shell/fenetre.hpp"
+#include "shell/page_embarquee.hpp"
+
+namespace orisande::shell {
+
+namespace {
+
+constexpr const char* nom_canal = "orisande";
+
+void repondre(JSCContext* js, WebKitScriptMessageReply* reponse, const Resultat<Json>& resultat) {
+  JSCValue* texte = jsc_value_new_string(js, lib::reponse_pont(resultat).c_str());
+  webkit_script_message_reply_return_value(reponse, texte);
+  g_object_unref(texte);
+}
+
+// Une commande async en cours : exécutée sur un fil de travail, répondue sur le fil principal.
+struct Tache {
+  lib::Appel appel;
+  lib::Contexte* contexte;
+  JSCContext* js;
+  WebKitScriptMessageReply* reponse;
+  Resultat<Json> resultat = erreur("Commande interrompue");
+
+  ~Tache() {
+    g_object_unref(js);
+    webkit_script_message_reply_unref(reponse);
+  }
+};
+
+void executer_tache(GTask* tache, gpointer, gpointer donnees, GCancellable*) {
+  auto* t = static_cast<Tache*>(donnees);
+  t->resultat = lib::executer_appel(t->appel, *t->contexte);
+  g_task_return_boolean(tache, TRUE);
+}
+
+void tache_finie(GObject*, GAsyncResult* resultat, gpointer) {
+  auto* t = static_cast<Tache*>(g_task_get_task_data(G_TASK(resultat)));
+  repondre(t->js, t->reponse, t->resultat);
+}
+
+void lancer_tache(lib::Appel appel, lib::Contexte& contexte, JSCContext* js, WebKitScriptMessageReply* reponse) {
+  auto* t = new Tache{std::move(appel), &contexte, JSC_CONTEXT(g_object_ref(js)),
+                      webkit_script_message_reply_ref(reponse)};
+  GTask* tache = g_task_new(nullptr, nullptr, tache_finie, nullptr);
+  g_task_set_task_data(tache, t, [](gpointer d) { delete static_cast<Tache*>(d); });
+  g_task_run_in_thread(tache, executer_tache);
+  g_object_unref(tache);
+}
+
+Resultat<Json> traiter(Fenetre& fenetre, const std::string& texte, JSCContext* js, WebKitScriptMessageReply* reponse,
+                       bool& differe) {
+  const char* adresse = webkit_web_view_get_uri(fenetre.vue());
+  auto message = lib::lire_message_pont(texte, adresse ? adresse : "");
+  if (!message) return erreur(message.error());
+  if (const auto* operation = std::get_if<lib::OperationFenetre>(&*message)) return fenetre.operer(*operation);
+  const auto& appel = std::get<lib::MessageCommande>(*message);
+  auto pret = lib::preparer_appel(appel.commande, appel.arguments);
+  if (!pret) return erreur(pret.error());
+  if (pret->commande->execution == lib::Execution::sync) return lib::executer_appel(pret->appel, fenetre.contexte());
+  lancer_tache(std::move(pret->appel), fenetre.contexte(), js, reponse);
+  differe = true;
+  return Json(nullptr);
+}
+
+gboolean message_recu(WebKitUserContentManager*, JSCValue* valeur, WebKitScriptMessageReply* reponse,
+                      gpointer donnees) {
+  auto& fenetre = *static_cast<Fenetre*>(donnees);
+  JSCContext* js = jsc_value_get_context(valeur);
+  Resultat<Json> resultat = erreur("Erreur interne");
+  bool differe = false;
+  try {
+    gchar* brut = jsc_value_to_string(valeur);
+    const std::string texte = brut ? brut : "";
+    g_free(brut);
+    resultat = traiter(fenetre, texte, js, reponse, differe);
+  } catch (const std::exception& e) {
+    resultat = erreur(std::string("Erreur interne : ") + e.what());
+  } catch (...) {
+    resultat = erreur("Erreur interne");
+  }
+  if (!differe) repondre(js, reponse, resultat);
+  return TRUE;
+}
+
+}  // namespace
+
+void installer_pont(WebKitUserContentManager* contenu, Fenetre& fenetre) {
+  const std::string script = ressource_embarquee("/org/orisande/shell/pont.js");
+  WebKitUserScript* s = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(contenu, s);
+  webkit_user_script_unref(s);
+  g_signal_connect(contenu, "script-message-with-reply-received::orisande", G_CALLBACK(message_recu), &fenetre);
+  webkit_user_content_manager_register_script_message_handler_with_reply(contenu, nom_canal, nullptr);
+}
+
+}  // namespace orisande::shell
