@@ -9,6 +9,8 @@
 
 #include "commun/resultat.hpp"
 #include "lib/commandes.hpp"
+#include "lib/commandes_config.hpp"
+#include "lib/commandes_deck.hpp"
 #include "lib/etat.hpp"
 
 namespace orisande::cli {
@@ -26,6 +28,9 @@ Commandes :
                                  ARGUMENTS_JSON est l'objet de ses arguments nommés
                                  (par défaut {}). Affiche le résultat JSON.
   commandes                      liste les commandes et leurs arguments.
+  construire CULTE.json          affiche le deck (JSON) du culte enregistré dans CULTE.json.
+  exporter CULTE.json -o SORTIE.pptx
+                                 exporte le culte enregistré en présentation PowerPoint.
 
 Options :
   --choix CHEMIN   répond CHEMIN à chaque dialogue de fichier (sans elle : annulé)
@@ -102,6 +107,65 @@ int lister_commandes(const Options&) {
   return sortie_ok;
 }
 
+// Lit le culte enregistré dans `chemin`, comme le fait le chargement depuis la page.
+Resultat<lib::Config> lire_culte(const std::string& chemin) {
+  lib::DialoguesReponseFixe dialogue(chemin);
+  auto json = lib::commande_charger_config(dialogue);
+  if (!json) return erreur(json.error());
+  return lib::lire_config(*json, lib::aujourdhui_local());
+}
+
+int construire(const Options& o) {
+  if (o.mots.size() != 2) return usage("usage : orisande construire CULTE.json");
+  const auto config = lire_culte(o.mots[1]);
+  if (!config) {
+    std::cerr << config.error() << '\n';
+    return sortie_refus;
+  }
+  const lib::Etat etat = lib::preparer_etat();
+  const auto deck = lib::commande_construire(etat, *config);
+  if (!deck) {
+    std::cerr << deck.error() << '\n';
+    return sortie_refus;
+  }
+  std::cout << deck->dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+  return sortie_ok;
+}
+
+int exporter(const Options& o) {
+  std::vector<std::string> mots;
+  std::optional<std::string> sortie;
+  for (std::size_t i = 1; i < o.mots.size(); ++i) {
+    if (o.mots[i] == "-o" || o.mots[i] == "--sortie") {
+      if (i + 1 >= o.mots.size()) return usage("l'option -o attend un chemin");
+      sortie = o.mots[++i];
+    } else {
+      mots.push_back(o.mots[i]);
+    }
+  }
+  if (mots.size() != 1 || !sortie) return usage("usage : orisande exporter CULTE.json -o SORTIE.pptx");
+  const auto config = lire_culte(mots[0]);
+  if (!config) {
+    std::cerr << config.error() << '\n';
+    return sortie_refus;
+  }
+  const lib::Etat etat = lib::preparer_etat();
+  lib::DialoguesReponseFixe dialogue(*sortie);
+  const auto resultat = lib::commande_exporter_pptx(etat, dialogue, *config, std::nullopt);
+  if (!resultat) {
+    std::cerr << resultat.error() << '\n';
+    return sortie_refus;
+  }
+  std::cout << (*resultat)["chemin"].get<std::string>() << '\n'
+            << (*resultat)["nb_slides"].get<std::size_t>() << " slides\n";
+  const Json& avertissements = (*resultat)["avertissements"];
+  if (!avertissements.empty()) {
+    std::cout << "À vérifier :\n";
+    for (const auto& a : avertissements) std::cout << "- " << a.get<std::string>() << '\n';
+  }
+  return sortie_ok;
+}
+
 struct SousCommande {
   const char* nom;
   std::function<int(const Options&)> executer;
@@ -111,6 +175,8 @@ const std::vector<SousCommande>& sous_commandes() {
   static const std::vector<SousCommande> table = {
       {"commande", commande},
       {"commandes", lister_commandes},
+      {"construire", construire},
+      {"exporter", exporter},
   };
   return table;
 }

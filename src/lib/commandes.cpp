@@ -13,6 +13,7 @@
 #include "contenu/deroulements.hpp"
 #include "lib/bureau.hpp"
 #include "lib/commandes_config.hpp"
+#include "lib/commandes_deck.hpp"
 #include "lib/commandes_logo.hpp"
 #include "lib/lecture_arguments.hpp"
 
@@ -36,6 +37,8 @@ const std::vector<Commande>& table_des_commandes() {
       commande<&contenu::apercu_cantique>("apercu_cantique", async, {"spec"}),
       commande<&commande_logo_apercu>("logo_apercu", sync, {"chemin"}),
       commande<&commande_choisir_logo>("choisir_logo", async),
+      commande<&commande_construire>("construire", async, {"config"}),
+      commande<&commande_exporter_pptx>("exporter_pptx", async, {"config", "dossier"}),
   };
   return table;
 }

@@ -1,0 +1,44 @@
+#include "lib/commandes_deck.hpp"
+
+#include <fmt/format.h>
+
+#include "commun/fichiers.hpp"
+#include "pptx/paquet.hpp"
+#include "slides/construction.hpp"
+
+namespace orisande::lib {
+
+FiltreFichiers filtre_presentation() { return {"Présentation PowerPoint", {"pptx"}}; }
+
+Resultat<Json> commande_construire(const Etat& etat, const Config& config) {
+  auto deck = slides::construire_deck(config, etat);
+  if (!deck) return erreur(deck.error());
+  return slides::deck_en_json(*deck);
+}
+
+Resultat<Json> commande_exporter_pptx(const Etat& etat, Dialogues& dialogues, const Config& config,
+                                      const std::optional<std::string>& dossier) {
+  auto deck = slides::construire_deck(config, etat);
+  if (!deck) return erreur(deck.error());
+  const std::string accent = pptx::couleur_accent(deck->couleur_hex);
+  if (deck->slides.empty()) return erreur("Aucune slide à exporter");
+  // L'archive est entière en mémoire avant que le dialogue s'ouvre : une annulation ne laisse rien.
+  auto paquet = pptx::paquet_pptx(*deck, accent);
+  if (!paquet) return erreur(paquet.error());
+
+  auto choix = dialogues.demander(
+      {GenreDialogue::enregistrer, filtre_presentation(), deck->nom_fichier, dossier.value_or(std::string())});
+  if (!choix) return erreur(choix.error());
+  if (!*choix) return Json(nullptr);
+  const std::string& chemin = **choix;
+  if (auto ecrit = commun::ecrire_fichier_atomique(chemin, *paquet); !ecrit) {
+    return erreur(fmt::format("Écriture impossible ({}) : {}", chemin, ecrit.error()));
+  }
+  Json resultat = Json::object();
+  resultat["chemin"] = chemin;
+  resultat["nb_slides"] = deck->slides.size();
+  resultat["avertissements"] = deck->avertissements;
+  return resultat;
+}
+
+}  // namespace orisande::lib

@@ -1,0 +1,26 @@
+#pragma once
+// Commandes de la construction du deck et de son export PPTX.
+
+#include <optional>
+#include <string>
+
+#include "commun/resultat.hpp"
+#include "lib/config.hpp"
+#include "lib/dialogues.hpp"
+#include "lib/etat.hpp"
+
+namespace orisande::lib {
+
+/// `construire` : le deck du culte, en JSON, ou le texte qui a fait échouer la construction.
+Resultat<Json> commande_construire(const Etat& etat, const Config& config);
+
+/// `exporter_pptx` : construit le deck, écrit le paquet en mémoire, demande où l'enregistrer
+/// (nom proposé : celui du deck ; dossier de départ : `dossier` s'il est donné) et l'écrit.
+/// Rend { chemin, nb_slides, avertissements }, ou null quand l'utilisateur annule.
+Resultat<Json> commande_exporter_pptx(const Etat& etat, Dialogues& dialogues, const Config& config,
+                                      const std::optional<std::string>& dossier);
+
+/// Le filtre des présentations.
+FiltreFichiers filtre_presentation();
+
+}  // namespace orisande::lib

@@ -1,0 +1,215 @@
+#include "slides/construction.hpp"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "api/textes_locaux.hpp"
+#include "contenu/dates.hpp"
+#include "contenu/deroulements.hpp"
+#include "logo/logo.hpp"
+#include "slides/ajustements.hpp"
+#include "slides/etapes.hpp"
+#include "textes/unicode.hpp"
+
+namespace orisande::slides {
+
+namespace {
+
+// Un entier écrit en entier dans `texte` (signe « + » ou « - » de tête permis), comme l'année
+// et le mois pris aux places fixes du texte de la date.
+template <class Entier>
+std::optional<Entier> entier_a_la_place(std::string_view texte, std::size_t debut, std::size_t longueur) {
+  if (texte.size() < debut + longueur) return std::nullopt;
+  std::string_view morceau = texte.substr(debut, longueur);
+  if (morceau.starts_with('+')) morceau.remove_prefix(1);
+  if (morceau.empty() || morceau.starts_with('+')) return std::nullopt;
+  Entier valeur{};
+  const auto [fin, err] = std::from_chars(morceau.data(), morceau.data() + morceau.size(), valeur);
+  if (err != std::errc() || fin != morceau.data() + morceau.size()) return std::nullopt;
+  return valeur;
+}
+
+std::string remplacer_theme(std::string texte, const std::string& theme) {
+  constexpr std::string_view marque = "{theme}";
+  for (std::size_t pos = texte.find(marque); pos != std::string::npos; pos = texte.find(marque, pos + theme.size())) {
+    texte.replace(pos, marque.size(), theme);
+  }
+  return texte;
+}
+
+void etape_couverture(Chantier& c, const contenu::Etape& etape, const std::string& date_fr, const std::string& date_mg) {
+  const auto& p = c.pericope;
+  Couverture couverture;
+  couverture.titre_fr = p.titre_fr;
+  couverture.titre_mg = p.titre_mg;
+  couverture.sous_fr = "Programme du culte";
+  couverture.sous_mg = "Fandaharam-potoana";
+  couverture.date_fr = date_fr;
+  couverture.date_mg = date_mg;
+  if (!p.theme_fr.empty() || !p.theme_mg.empty()) couverture.theme = fmt::format("Thème : {} — {}", p.theme_fr, p.theme_mg);
+  if (!p.couleur_fr.empty()) couverture.couleur = fmt::format("Couleur liturgique : {} — {}", p.couleur_fr, p.couleur_mg);
+  couverture.paroisse = c.config.paroisse;
+  ajouter_etape(c.deck, etape.libelle_fr, etape.libelle_mg, {couverture});
+}
+
+void etape_section(Chantier& c, const std::string& fr, const std::string& mg, const std::string& sous_fr,
+                   const std::string& sous_mg) {
+  Section section{fr, mg, remplacer_theme(sous_fr, c.pericope.theme_fr), remplacer_theme(sous_mg, c.pericope.theme_mg)};
+  ajouter_etape(c.deck, fr, mg, {section});
+}
+
+// Les entrées non vides d'une liste de cantiques, rognées.
+std::vector<std::string> entrees_non_vides(const std::vector<std::string>& liste) {
+  std::vector<std::string> entrees;
+  for (const auto& e : liste) {
+    const std::string_view t = textes::rogner(e);
+    if (!t.empty()) entrees.emplace_back(t);
+  }
+  return entrees;
+}
+
+// Une étape de cantique par entrée, numérotée quand il y en a plusieurs.
+void cantiques_numerotes(Chantier& c, const std::vector<std::string>& entrees, const std::string& fr,
+                         const std::string& mg) {
+  for (std::size_t i = 0; i < entrees.size(); ++i) {
+    if (entrees.size() == 1) {
+      etape_cantique(c, entrees[i], fr, mg);
+    } else {
+      etape_cantique(c, entrees[i], fmt::format("{} {}", fr, i + 1), fmt::format("{} {}", mg, i + 1));
+    }
+  }
+}
+
+const std::string& cantique_du_moment(const lib::Cantiques& cantiques, const std::string& cle) {
+  static const std::string vide;
+  const std::pair<const char*, const std::string lib::Cantiques::*> moments[] = {
+      {"prelude", &lib::Cantiques::prelude},
+      {"ouverture", &lib::Cantiques::ouverture},
+      {"evangile", &lib::Cantiques::evangile},
+      {"avant_predication", &lib::Cantiques::avant_predication},
+      {"apres_predication", &lib::Cantiques::apres_predication},
+      {"fin_actes", &lib::Cantiques::fin_actes},
+      {"finale", &lib::Cantiques::finale},
+  };
+  for (const auto& [nom, membre] : moments) {
+    if (cle == nom) return cantiques.*membre;
+  }
+  return vide;
+}
+
+void executer_etape(Chantier& c, const contenu::Etape& etape, const std::string& date_fr, const std::string& date_mg) {
+  using enum contenu::GenreEtape;
+  switch (etape.genre) {
+    case couverture:
+      etape_couverture(c, etape, date_fr, date_mg);
+      break;
+    case cantique_choisi:
+      etape_cantique(c, std::string(textes::rogner(cantique_du_moment(c.config.cantiques, etape.cle))),
+                     etape.libelle_fr, etape.libelle_mg);
+      break;
+    case cantique_fixe:
+      etape_cantique(c, etape.cle, etape.libelle_fr, etape.libelle_mg);
+      break;
+    case offrandes: {
+      const auto entrees = entrees_non_vides(c.config.cantiques.offrandes);
+      if (entrees.empty()) {
+        ajouter_avertissement(c.deck, fmt::format("{} : aucun cantique indiqué, étape ignorée.", etape.libelle_fr));
+      }
+      cantiques_numerotes(c, entrees, etape.libelle_fr, etape.libelle_mg);
+      break;
+    }
+    case texte_liturgique:
+      etape_texte_liturgique(c, etape);
+      break;
+    case lecture:
+      etape_lecture(c, etape);
+      break;
+    case predication:
+      etape_predication(c, etape);
+      break;
+    case section:
+      etape_section(c, etape.libelle_fr, etape.libelle_mg, etape.sous_fr, etape.sous_mg);
+      break;
+  }
+}
+
+void etape_annexes(Chantier& c) {
+  const auto entrees = entrees_non_vides(c.config.cantiques.annexes);
+  if (entrees.empty()) return;
+  etape_section(c, "Annexes", "Fanampiny", "Cantiques supplémentaires", "Hira fanampiny");
+  cantiques_numerotes(c, entrees, "Cantique annexe", "Hira fanampiny");
+}
+
+}  // namespace
+
+SourcesConstruction SourcesConstruction::depuis_api(const lib::Etat& etat) {
+  const auto source = contenu::source_api(etat);
+  return {source, source, source, source};
+}
+
+Resultat<Deck> construire_deck(const lib::Config& config, const std::optional<std::filesystem::path>& textes_locaux,
+                               const SourcesConstruction& sources) {
+  auto date = contenu::lire_date(config.date);
+  if (!date) return erreur(date.error());
+  auto etapes = contenu::etapes_du_deroulement(config.deroulement);
+  if (!etapes) return erreur(etapes.error());
+
+  const auto annee = entier_a_la_place<std::int32_t>(config.date, 0, 4);
+  const auto mois = entier_a_la_place<std::uint32_t>(config.date, 5, 2);
+  if (!annee || !mois) return erreur("date invalide");
+
+  auto pericopes = contenu::pericopes_du_mois(sources.calendrier, *annee, *mois);
+  if (!pericopes) return erreur(pericopes.error());
+  const contenu::Pericope* pericope = nullptr;
+  std::string dates_du_mois;
+  for (const auto& p : *pericopes) {
+    if (p.date == config.date) {
+      pericope = &p;
+      break;
+    }
+  }
+  if (!pericope) {
+    for (const auto& p : *pericopes) {
+      if (p.date.empty()) continue;
+      if (!dates_du_mois.empty()) dates_du_mois += ", ";
+      dates_du_mois += p.date;
+    }
+    return erreur(fmt::format("Aucune péricope pour le {} (dates du mois : {})", config.date, dates_du_mois));
+  }
+
+  Deck deck;
+  deck.pericope = contenu::pericope_en_json(*pericope);
+  const Json locaux = api::charger_textes_locaux(textes_locaux);
+  Chantier chantier{deck, config, sources, *pericope, locaux};
+  const std::string date_fr = contenu::date_en_francais(*date);
+  const std::string date_mg = contenu::date_en_malgache(*date);
+
+  for (const auto& etape : *etapes) executer_etape(chantier, etape, date_fr, date_mg);
+  etape_annexes(chantier);
+  appliquer_ajustements(deck, config.ajustements);
+
+  const std::string_view chemin_logo = textes::rogner(config.logo);
+  if (!chemin_logo.empty()) {
+    auto logo = logo::lire_logo(std::string(chemin_logo));
+    if (logo) {
+      deck.logo = std::move(*logo);
+    } else {
+      ajouter_avertissement(deck, logo.error());
+    }
+  }
+
+  deck.nom_fichier = fmt::format("Culte_{}_{}.pptx", config.date, textes::minuscules(pericope->key));
+  deck.paroisse = std::string(textes::rogner(config.paroisse));
+  deck.couleur_hex = pericope->couleur_hex;
+  deck.date_fr = date_fr;
+  deck.date_mg = date_mg;
+  return deck;
+}
+
+Resultat<Deck> construire_deck(const lib::Config& config, const lib::Etat& etat) {
+  return construire_deck(config, api::localiser_textes_locaux(etat.dossier_configuration),
+                         SourcesConstruction::depuis_api(etat));
+}
+
+}  // namespace orisande::slides
