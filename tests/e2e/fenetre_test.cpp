@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -255,6 +258,19 @@ TEST_F(Fenetre, SousPilotageConfirmResteAuPilote) {
   EXPECT_EQ(*texte, "Continuer ?");
   ASSERT_TRUE(s.accepter_dialogue());
   EXPECT_TRUE(s.attendre("window.reponse === true"));
+}
+
+TEST(Lancement, SansEcranLeProgrammeSArreteAvecSonMessage) {
+  // Ni X11 ni Wayland : GTK ne peut pas démarrer.
+  const std::string ligne = "env -u DISPLAY -u WAYLAND_DISPLAY " ORISANDE_BINAIRE " 2>&1";
+  FILE* p = ::popen(ligne.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string sortie;
+  char tampon[512];
+  while (const auto n = std::fread(tampon, 1, sizeof tampon, p)) sortie.append(tampon, n);
+  const int statut = ::pclose(p);
+  EXPECT_EQ(WEXITSTATUS(statut), 1);
+  EXPECT_EQ(sortie, "erreur au lancement de Orisande\n");
 }
 
 }  // namespace
