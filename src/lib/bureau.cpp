@@ -141,11 +141,10 @@ Resultat<void> LanceurBureau::montrer(const fs::path& chemin) {
     ErreurG e(brute);
     return erreur(e->message);
   }
-  auto par_gestionnaire = montrer_gestionnaire(bus.get(), chemin);
-  if (par_gestionnaire) return par_gestionnaire;
-  auto par_portail = montrer_portail(bus.get(), chemin);
+  auto montre = montrer_gestionnaire(bus.get(), chemin);
+  if (!montre) montre = montrer_portail(bus.get(), chemin);
   g_dbus_connection_close_sync(bus.get(), nullptr, nullptr);
-  return par_portail;
+  return montre;
 }
 
 Lanceur& lanceur_bureau() {
