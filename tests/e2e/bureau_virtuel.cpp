@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -94,6 +96,28 @@ void arreter(pid_t& pid) {
 
 bool vivant(pid_t pid) { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
 
+// Vrai quand un gestionnaire de fenêtres conforme EWMH s'est annoncé sur l'écran : sans lui,
+// le plein écran demandé par la fenêtre resterait sans effet.
+bool gestionnaire_pret(const std::string& ecran) {
+  Display* d = XOpenDisplay(ecran.c_str());
+  if (!d) return false;
+  bool pret = false;
+  const Atom controle = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  if (controle != None) {
+    Atom genre = None;
+    int format = 0;
+    unsigned long nombre = 0, reste = 0;
+    unsigned char* valeur = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), controle, 0, 1, False, XA_WINDOW, &genre, &format, &nombre, &reste,
+                           &valeur) == Success) {
+      pret = genre == XA_WINDOW && nombre == 1;
+      if (valeur) XFree(valeur);
+    }
+  }
+  XCloseDisplay(d);
+  return pret;
+}
+
 }  // namespace
 
 Resultat<std::unique_ptr<BureauVirtuel>> BureauVirtuel::demarrer() {
@@ -160,6 +184,11 @@ Resultat<void> BureauVirtuel::lancer_ecran() {
   auto openbox = lancer({"openbox", "--sm-disable"}, environnement_, dossier_ / "openbox.log");
   if (!openbox) return erreur(openbox.error());
   openbox_ = *openbox;
+  const auto limite = std::chrono::steady_clock::now() + 60s;
+  while (!gestionnaire_pret(":" + numero)) {
+    if (std::chrono::steady_clock::now() > limite || !vivant(openbox_)) return erreur("openbox ne démarre pas");
+    std::this_thread::sleep_for(100ms);
+  }
   return {};
 }
 
