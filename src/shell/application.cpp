@@ -50,7 +50,8 @@ void demarrer(GApplication*, gpointer donnees) { static_cast<Application*>(donne
 void activer(GApplication* application, gpointer donnees) {
   auto* app = static_cast<Application*>(donnees);
   if (app->fenetre) {
-    gtk_window_present(app->fenetre->fenetre());
+    // Une deuxième copie lancée : elle montre la fenêtre de la première (si elle est encore là).
+    if (GtkWindow* fenetre = app->fenetre->fenetre()) gtk_window_present(fenetre);
     return;
   }
   app->fenetre = std::make_unique<Fenetre>(GTK_APPLICATION(application), *app->etat, app->options);

@@ -87,7 +87,7 @@ gboolean dialogue_script(WebKitWebView* vue, WebKitScriptDialog* dialogue, gpoin
 
 // La page demande à fermer la fenêtre (fin d'une session de pilotage, window.close()).
 void fermeture_demandee(WebKitWebView*, gpointer donnees) {
-  gtk_widget_destroy(GTK_WIDGET(static_cast<Fenetre*>(donnees)->fenetre()));
+  if (GtkWindow* fenetre = static_cast<Fenetre*>(donnees)->fenetre()) gtk_widget_destroy(GTK_WIDGET(fenetre));
 }
 
 WebKitWebView* vue_pour_pilote(WebKitAutomationSession*, gpointer donnees) {
@@ -135,6 +135,7 @@ Fenetre::Fenetre(GtkApplication* application, const lib::Etat& etat, const Optio
   g_object_unref(contenu);
 
   g_signal_connect(fenetre_, "window-state-event", G_CALLBACK(etat_change), this);
+  g_signal_connect(fenetre_, "destroy", G_CALLBACK(detruite), this);
   g_signal_connect(vue_, "decide-policy", G_CALLBACK(decider), this);
   g_signal_connect(vue_, "script-dialog", G_CALLBACK(dialogue_script), this);
   g_signal_connect(vue_, "close", G_CALLBACK(fermeture_demandee), this);
@@ -148,7 +149,14 @@ gboolean Fenetre::etat_change(GtkWidget*, GdkEventWindowState* evenement, gpoint
   return FALSE;
 }
 
+void Fenetre::detruite(GtkWidget*, gpointer fenetre) {
+  auto* f = static_cast<Fenetre*>(fenetre);
+  f->fenetre_ = nullptr;
+  f->vue_ = nullptr;
+}
+
 Resultat<Json> Fenetre::operer(lib::OperationFenetre operation) {
+  if (!fenetre_) return erreur("La fenêtre est fermée");
   switch (operation) {
     case lib::OperationFenetre::entrer_plein_ecran:
       gtk_window_fullscreen(fenetre_);

@@ -32,6 +32,7 @@ class Fenetre {
   Fenetre(const Fenetre&) = delete;
   Fenetre& operator=(const Fenetre&) = delete;
 
+  /// La fenêtre GTK et sa vue ; nulles une fois la fenêtre détruite.
   GtkWindow* fenetre() const { return fenetre_; }
   WebKitWebView* vue() const { return vue_; }
   /// Le contexte des commandes (état, dialogues, lanceur), partagé par tous les fils.
@@ -41,6 +42,7 @@ class Fenetre {
 
  private:
   static gboolean etat_change(GtkWidget*, GdkEventWindowState* evenement, gpointer fenetre);
+  static void detruite(GtkWidget*, gpointer fenetre);
 
   GtkWindow* fenetre_ = nullptr;
   WebKitWebView* vue_ = nullptr;

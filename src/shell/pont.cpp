@@ -56,7 +56,7 @@ void lancer_tache(lib::Appel appel, lib::Contexte& contexte, JSCContext* js, Web
 
 Resultat<Json> traiter(Fenetre& fenetre, const std::string& texte, JSCContext* js, WebKitScriptMessageReply* reponse,
                        bool& differe) {
-  const char* adresse = webkit_web_view_get_uri(fenetre.vue());
+  const char* adresse = fenetre.vue() ? webkit_web_view_get_uri(fenetre.vue()) : nullptr;
   auto message = lib::lire_message_pont(texte, adresse ? adresse : "");
   if (!message) return erreur(message.error());
   if (const auto* operation = std::get_if<lib::OperationFenetre>(&*message)) return fenetre.operer(*operation);
