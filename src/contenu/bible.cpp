@@ -14,16 +14,6 @@ namespace orisande::contenu {
 
 namespace {
 
-std::string remplacer(std::string_view texte, std::string_view cherche, std::string_view par) {
-  std::string sortie;
-  std::size_t position = 0;
-  for (std::size_t trouve; (trouve = texte.find(cherche, position)) != std::string_view::npos;) {
-    sortie.append(texte.substr(position, trouve - position)).append(par);
-    position = trouve + cherche.size();
-  }
-  return sortie.append(texte.substr(position));
-}
-
 Resultat<std::string> livre_de(std::string_view saisi, const IndexLivres& index) {
   const std::string k = textes::forme_comparable(saisi);
   std::vector<std::string> candidates{k};
@@ -53,7 +43,7 @@ Resultat<std::string> livre_de(std::string_view saisi, const IndexLivres& index)
 std::vector<SegmentBiblique> segments_des_versets(std::string_view versets, const std::string& livre,
                                                   std::uint32_t chapitre) {
   static const textes::Motif nombre(R"(\d+)");
-  const std::string texte = remplacer(remplacer(versets, " - ", "-"), "\u2013", "-");
+  const std::string texte = textes::remplacer_litteral(textes::remplacer_litteral(versets, " - ", "-"), "\u2013", "-");
   std::vector<SegmentBiblique> segments;
   std::size_t debut = 0;
   while (debut <= texte.size()) {

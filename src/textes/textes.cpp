@@ -8,7 +8,16 @@ namespace orisande::textes {
 
 namespace {
 
+// Une étape par expression ; si le moteur refusait (limite atteinte), le texte de l'étape
+// précédente est gardé tel quel : nettoyer ne doit jamais faire perdre le texte.
+void remplacer(std::string& texte, const Motif& motif, std::string_view par) {
+  if (auto r = motif.remplacer_tout(texte, par)) texte = std::move(*r);
+}
+
+}  // namespace
+
 std::string remplacer_litteral(std::string_view texte, std::string_view cherche, std::string_view par) {
+  if (cherche.empty()) return std::string(texte);
   std::string sortie;
   sortie.reserve(texte.size());
   std::size_t position = 0;
@@ -22,14 +31,6 @@ std::string remplacer_litteral(std::string_view texte, std::string_view cherche,
   sortie.append(texte.substr(position));
   return sortie;
 }
-
-// Une étape par expression ; si le moteur refusait (limite atteinte), le texte de l'étape
-// précédente est gardé tel quel : nettoyer ne doit jamais faire perdre le texte.
-void remplacer(std::string& texte, const Motif& motif, std::string_view par) {
-  if (auto r = motif.remplacer_tout(texte, par)) texte = std::move(*r);
-}
-
-}  // namespace
 
 std::string nettoyer_texte(std::string_view entree) {
   static const Motif saut_html(R"((?i)<br\s*/?>)");

@@ -16,4 +16,7 @@ std::string nettoyer_texte(std::string_view texte);
 /// « epitreauxromains »). Indépendante de la locale du processus.
 std::string forme_comparable(std::string_view texte);
 
+/// Remplace chaque occurrence de `cherche` (non vide) par `par`, de gauche à droite, sans chevauchement.
+std::string remplacer_litteral(std::string_view texte, std::string_view cherche, std::string_view par);
+
 }  // namespace orisande::textes

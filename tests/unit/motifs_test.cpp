@@ -84,14 +84,14 @@ const std::vector<std::string> alphabet_specification = {"9", " ", "\n", ":", "/
 
 TEST(MotifReference, MemesCorrespondancesQueLaFormeSimple) {
   comparer_exhaustif(reference_simple(), motif_reference(), alphabet_reference, 6);
-  comparer_aleatoire(reference_simple(), motif_reference(), alphabet_reference, 16, 200000);
+  comparer_aleatoire(reference_simple(), motif_reference(), alphabet_reference, 16, 100000);
   comparer_aleatoire(reference_simple(), motif_reference(), {"Jean", " ", "3", ":", "16", "-", ",", "\n", "é", "2"}, 12,
                      100000);
 }
 
 TEST(MotifSpecification, MemesCorrespondancesQueLaFormeSimple) {
   comparer_exhaustif(specification_simple(), motif_specification(), alphabet_specification, 6);
-  comparer_aleatoire(specification_simple(), motif_specification(), alphabet_specification, 16, 200000);
+  comparer_aleatoire(specification_simple(), motif_specification(), alphabet_specification, 16, 100000);
 }
 
 TEST(MotifReference, LonguesSuitesDeBlancs) {

@@ -47,6 +47,13 @@ TEST(NettoyerTexte, LongTexteSansBaliseFermee) {
   EXPECT_EQ(nettoyer_texte(texte), texte);
 }
 
+TEST(RemplacerLitteral, GaucheADroiteSansChevauchement) {
+  EXPECT_EQ(remplacer_litteral("aaa", "aa", "b"), "ba");
+  EXPECT_EQ(remplacer_litteral("&amp;lt;", "&amp;", "&"), "&lt;");
+  EXPECT_EQ(remplacer_litteral("abc", "", "x"), "abc");
+  EXPECT_EQ(remplacer_litteral("", "a", "x"), "");
+}
+
 TEST(FormeComparable, Cas) {
   const std::vector<Cas> cas = {
       {"Épître aux Romains", "epitreauxromains"},
