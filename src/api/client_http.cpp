@@ -77,6 +77,8 @@ std::expected<ReponseHttp, EchecHttp> ClientHttp::obtenir(const std::string& url
   auto echec_connexion = [](std::string texte) {
     return std::unexpected(EchecHttp{EchecHttp::Genre::connexion, std::move(texte)});
   };
+  // libcurl lit l'URL comme une chaîne C : un octet nul la couperait et une autre URL partirait.
+  if (url.find('\0') != std::string::npos) return echec_connexion(curl_easy_strerror(CURLE_URL_MALFORMAT));
   std::unique_ptr<CURL, Poignee> poignee(curl_easy_init());
   if (!poignee) return echec_connexion(curl_easy_strerror(CURLE_FAILED_INIT));
   CURL* c = poignee.get();

@@ -202,6 +202,7 @@ TEST_F(RequeteApi, ConnexionImpossible) {
       {"pas une url", "/v1/hira/mg/13"},
       {"gopher://127.0.0.1:1", "/v1/a"},
       {"", "/v1/a"},
+      {serveur.base(), std::string("/v1/hira/mg/13\0/autre", 22)},  // un octet nul ne coupe pas l'URL
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.base);
@@ -212,6 +213,7 @@ TEST_F(RequeteApi, ConnexionImpossible) {
     EXPECT_TRUE(valeur.error().starts_with(debut)) << valeur.error();
     EXPECT_GT(valeur.error().size(), debut.size()) << "le texte du client HTTP manque";
   }
+  EXPECT_EQ(serveur.requetes_total(), 0);
 }
 
 TEST_F(RequeteApi, DelaiDepasse) {
