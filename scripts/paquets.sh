@@ -11,7 +11,7 @@ PAQUETS_EXECUTION=(
 PAQUETS_TESTS=(
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   xvfb xauth openbox webkit2gtk-driver
-  libxml2-dev libxml2-utils poppler-utils unzip libreoffice-impress
+  libxml2-dev libxml2-utils poppler-utils unzip libreoffice-impress locales
 )
 
 liste=("${PAQUETS_EXECUTION[@]}")
@@ -32,4 +32,11 @@ if [ ${#manquants[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${manquants[@]}" >&2
+fi
+
+# Les tests de casse tournent aussi sous la locale turque : la créer si elle manque.
+if [ "${1:-execution}" = "tests" ] && ! locale -a 2>/dev/null | grep -qi '^tr_TR\.utf-\?8$'; then
+  sudo_locale=()
+  [ "$(id -u)" -ne 0 ] && sudo_locale=(sudo)
+  "${sudo_locale[@]}" localedef -i tr_TR -f UTF-8 tr_TR.UTF-8 || true
 fi
