@@ -4,12 +4,13 @@ namespace orisande::contenu {
 
 const textes::Motif& motif_reference() {
   // Livre : le plus court possible, donc jusqu'au dernier caractère non blanc avant le premier
-  // chiffre (ou un seul blanc) ; seconde branche : les blancs de tête rendent leur dernier
-  // caractère au livre quand le texte commence par le chapitre. Versets : séparateur « : » ou « , »
-  // après les blancs, sinon un blanc ; si rien ne suit, le dernier blanc devient les versets.
+  // chiffre (ou toute la suite de blancs s'il n'y en a pas) ; seconde branche : les blancs de tête
+  // rendent leur dernier caractère au livre quand le texte commence par le chapitre. Versets :
+  // séparateur « : » ou « , » après les blancs, sinon un blanc ; si rien ne suit, le dernier blanc
+  // devient les versets.
   static const textes::Motif motif(
-      R"(^(?|\s*+([1-3]?(?:(?>[^\d:]*[^\d:\s])|\s))\s*+(\d++)|\s*(\s)(\d++))"
-      R"((?|\s*+[:,]\s*+([^\n]+)|\s*+[:,]\s*([^\n])|\s++([^\n]+)|\s+([^\n]))$)");
+      R"re(^(?|\s*+([1-3]?(?:(?>[^\d:]*[^\d:\s])|\s++))\s*+(\d++)|\s*(\s)(\d++)))re"
+      R"re((?|\s*+[:,]\s*+([^\n]+)|\s*+[:,]\s*([^\n])|\s++([^\n]+)|\s+([^\n]))$)re");
   return motif;
 }
 
