@@ -89,10 +89,17 @@ class DocumentXml {
 };
 
 /// Valide `texte` contre le schéma `fichier` de tests/fixtures/ooxml ; les messages d'erreur
-/// (vide quand le document est valide). Les schémas analysés sont gardés pour tout le processus.
+/// (vide quand le document est valide).
 inline std::string erreurs_schema(const std::string& texte, const std::string& fichier) {
-  static std::map<std::string, xmlSchemaPtr> schemas;
-  auto& schema = schemas[fichier];
+  // Les schémas analysés servent à tout le processus ; libérés à la sortie.
+  struct Schemas {
+    std::map<std::string, xmlSchemaPtr> liste;
+    ~Schemas() {
+      for (auto& [nom, schema] : liste) xmlSchemaFree(schema);
+    }
+  };
+  static Schemas schemas;
+  auto& schema = schemas.liste[fichier];
   if (!schema) {
     const std::string chemin = std::string(ORISANDE_FIXTURES) + "/ooxml/" + fichier;
     xmlSchemaParserCtxtPtr analyse = xmlSchemaNewParserCtxt(chemin.c_str());
