@@ -1,7 +1,15 @@
-# La fenêtre GTK/WebKitGTK : seule partie du programme qui lie GTK et WebKit.
+# La fenêtre GTK/WebKitGTK : seule partie du programme qui lie GTK et WebKit. Elle forme un
+# module chargé par `orisande` seulement quand la fenêtre est demandée : la ligne de commande
+# démarre sans charger les quelque deux cents bibliothèques de GTK et WebKit.
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
-target_link_libraries(orisande PRIVATE PkgConfig::GTK)
-target_compile_definitions(orisande PRIVATE ORISANDE_FENETRE)
+set_target_properties(orisande_coeur PROPERTIES POSITION_INDEPENDENT_CODE ON)
+add_library(orisande_fenetre MODULE ${ORISANDE_SOURCES_SHELL})
+set_target_properties(orisande_fenetre PROPERTIES PREFIX "" OUTPUT_NAME "orisande-fenetre"
+                      LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_libraries(orisande_fenetre PRIVATE orisande_coeur PkgConfig::GTK)
+# Le module garde pour lui sa copie du cœur : aucun symbole ne se mêle à ceux du programme.
+target_link_options(orisande_fenetre PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic -Wl,--no-undefined)
+add_dependencies(orisande orisande_fenetre)
 
 # La page (ui/) et le script du pont, compilés dans le programme : aucun fichier n'est lu au lancement.
 find_program(GLIB_COMPILE_RESOURCES glib-compile-resources REQUIRED)
@@ -28,6 +36,6 @@ add_custom_command(
           --target=${CMAKE_BINARY_DIR}/ressources.c ${ORISANDE_XML_RESSOURCES}
   DEPENDS ${ORISANDE_XML_RESSOURCES} ${ORISANDE_FICHIERS_PAGE}
   COMMENT "Page embarquée (GResource)")
-target_sources(orisande PRIVATE ${CMAKE_BINARY_DIR}/ressources.c)
+target_sources(orisande_fenetre PRIVATE ${CMAKE_BINARY_DIR}/ressources.c)
 # Code généré : un seul grand tableau d'octets, hors des avertissements du projet.
 set_source_files_properties(${CMAKE_BINARY_DIR}/ressources.c PROPERTIES COMPILE_OPTIONS "-w")

@@ -1,31 +1,39 @@
 // Point d'entrée : la fenêtre sans argument, la ligne de commande sinon.
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/ligne_de_commande.hpp"
 
-#ifdef ORISANDE_FENETRE
-#include "shell/application.hpp"
-#endif
+namespace {
+
+// La fenêtre vit dans un module à côté du programme, chargé seulement quand on l'ouvre.
+int lancer_fenetre(int argc, char** argv) {
+  std::error_code ec;
+  const auto dossier = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  const auto module = dossier / "orisande-fenetre.so";
+  void* poignee = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  using Lancer = int (*)(int, char**);
+  auto lancer = poignee ? reinterpret_cast<Lancer>(dlsym(poignee, "orisande_lancer_application")) : nullptr;
+  if (!lancer) {
+    std::cerr << "erreur au lancement de Orisande\n" << dlerror() << '\n';
+    return 1;
+  }
+  return lancer(argc, argv);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   const std::vector<std::string> mots(argv + 1, argv + argc);
-  int code = 0;
-  if (orisande::cli::demande_fenetre(mots)) {
-#ifdef ORISANDE_FENETRE
-    code = orisande::shell::lancer_application(argc, argv);
-#else
-    std::cerr << "erreur au lancement de Orisande\n";
-    code = 1;
-#endif
-  } else {
-    code = orisande::cli::executer(mots);
-  }
+  const int code = orisande::cli::demande_fenetre(mots) ? lancer_fenetre(argc, argv) : orisande::cli::executer(mots);
   curl_global_cleanup();
   return code;
 }

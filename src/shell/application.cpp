@@ -75,3 +75,8 @@ int lancer_application(int argc, char** argv) {
 }
 
 }  // namespace orisande::shell
+
+/// Point d'entrée du module de la fenêtre, cherché par nom par le programme.
+extern "C" __attribute__((visibility("default"))) int orisande_lancer_application(int argc, char** argv) {
+  return orisande::shell::lancer_application(argc, argv);
+}

@@ -3,7 +3,8 @@
 
 namespace orisande::shell {
 
-/// Lance l'application et sa fenêtre ; rend le code de sortie du processus.
+/// Lance l'application et sa fenêtre ; rend le code de sortie du processus. Le programme
+/// l'appelle par `orisande_lancer_application`, le symbole exporté du module de la fenêtre.
 /// Avec `--automation`, la fenêtre accepte d'être pilotée par WebKitWebDriver (tests de bout
 /// en bout) ; `--choix CHEMIN` (avec `--automation` seulement) répond ce chemin à chaque
 /// dialogue de fichier. Sans écran, écrit « erreur au lancement de Orisande » et rend 1.
