@@ -4,68 +4,48 @@ namespace orisande::commun {
 
 namespace {
 
-// Longueur de la séquence valide qui commence en `i`, ou 0 si elle est invalide.
-// Les bornes suivent la table 3-7 d'Unicode (formes les plus courtes, pas de surrogats).
+// Ce que l'octet de tête annonce : longueur de la séquence (0 si l'octet ne peut pas commencer
+// une séquence) et bornes du deuxième octet. Les bornes suivent la table 3-7 d'Unicode
+// (formes les plus courtes, pas de surrogats).
+struct Tete {
+  std::size_t longueur = 0;
+  unsigned char bas = 0x80;
+  unsigned char haut = 0xBF;
+};
+
+Tete lire_tete(unsigned char c) {
+  if (c < 0x80) return {1};
+  if (c >= 0xC2 && c <= 0xDF) return {2};
+  if (c >= 0xE0 && c <= 0xEF) return {3, static_cast<unsigned char>(c == 0xE0 ? 0xA0 : 0x80),
+                                      static_cast<unsigned char>(c == 0xED ? 0x9F : 0xBF)};
+  if (c >= 0xF0 && c <= 0xF4) return {4, static_cast<unsigned char>(c == 0xF0 ? 0x90 : 0x80),
+                                      static_cast<unsigned char>(c == 0xF4 ? 0x8F : 0xBF)};
+  return {};
+}
+
+// Nombre d'octets valides de la séquence qui commence en `i` : sa longueur quand elle est
+// complète et valide, sinon la longueur du plus long préfixe possible (au moins 1).
+std::size_t prefixe_valide(std::string_view s, std::size_t i, const Tete& tete) {
+  std::size_t k = 1;
+  for (; k < tete.longueur && i + k < s.size(); ++k) {
+    const auto c = static_cast<unsigned char>(s[i + k]);
+    if (c < (k == 1 ? tete.bas : 0x80) || c > (k == 1 ? tete.haut : 0xBF)) break;
+  }
+  return k;
+}
+
+// Longueur de la séquence valide qui commence en `i`, ou 0 si elle est invalide ou tronquée.
 std::size_t sequence_valide(std::string_view s, std::size_t i) {
-  const auto octet = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = octet(i);
-  if (c < 0x80) return 1;
-  std::size_t n = 0;
-  unsigned char bas = 0x80, haut = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) bas = 0xA0;
-    if (c == 0xED) haut = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) bas = 0x90;
-    if (c == 0xF4) haut = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) {
-    // Séquence tronquée : on vérifie quand même les octets présents pour la longueur de la partie invalide.
-    return 0;
-  }
-  const unsigned char c1 = octet(i + 1);
-  if (c1 < bas || c1 > haut) return 0;
-  for (std::size_t k = 2; k < n; ++k) {
-    const unsigned char ck = octet(i + k);
-    if (ck < 0x80 || ck > 0xBF) return 0;
-  }
-  return n;
+  const Tete tete = lire_tete(static_cast<unsigned char>(s[i]));
+  if (tete.longueur == 0) return 0;
+  return prefixe_valide(s, i, tete) == tete.longueur ? tete.longueur : 0;
 }
 
 // Longueur de la partie invalide à remplacer par un seul U+FFFD : le plus long préfixe
 // d'une séquence possible (pratique recommandée par Unicode, celle des décodeurs usuels).
 std::size_t partie_invalide(std::string_view s, std::size_t i) {
-  const auto octet = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = octet(i);
-  std::size_t n = 0;
-  unsigned char bas = 0x80, haut = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) bas = 0xA0;
-    if (c == 0xED) haut = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) bas = 0x90;
-    if (c == 0xF4) haut = 0x8F;
-  } else {
-    return 1;
-  }
-  std::size_t k = 1;
-  for (; k < n && i + k < s.size(); ++k) {
-    const unsigned char ck = octet(i + k);
-    const unsigned char b = k == 1 ? bas : 0x80;
-    const unsigned char h = k == 1 ? haut : 0xBF;
-    if (ck < b || ck > h) break;
-  }
-  return k;
+  const Tete tete = lire_tete(static_cast<unsigned char>(s[i]));
+  return tete.longueur == 0 ? 1 : prefixe_valide(s, i, tete);
 }
 
 }  // namespace
