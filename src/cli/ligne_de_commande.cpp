@@ -10,7 +10,6 @@
 #include "commun/resultat.hpp"
 #include "lib/commandes.hpp"
 #include "lib/commandes_config.hpp"
-#include "lib/commandes_deck.hpp"
 #include "lib/etat.hpp"
 
 namespace orisande::cli {
@@ -108,22 +107,26 @@ int lister_commandes(const Options&) {
 }
 
 // Lit le culte enregistré dans `chemin`, comme le fait le chargement depuis la page.
-Resultat<lib::Config> lire_culte(const std::string& chemin) {
+Resultat<Json> lire_culte(const std::string& chemin) {
   lib::DialoguesReponseFixe dialogue(chemin);
-  auto json = lib::commande_charger_config(dialogue);
-  if (!json) return erreur(json.error());
-  return lib::lire_config(*json, lib::aujourdhui_local());
+  return lib::commande_charger_config(dialogue);
+}
+
+// Exécute une commande de la table sur le culte enregistré dans `culte`, comme la page.
+Resultat<Json> commande_sur_culte(const char* nom, const std::string& culte, Json arguments,
+                                  std::optional<std::string> choix) {
+  auto config = lire_culte(culte);
+  if (!config) return erreur(config.error());
+  arguments["config"] = std::move(*config);
+  const lib::Etat etat = lib::preparer_etat();
+  lib::DialoguesReponseFixe dialogues(std::move(choix));
+  lib::Contexte contexte{etat, dialogues};
+  return lib::executer_commande(nom, arguments, contexte);
 }
 
 int construire(const Options& o) {
   if (o.mots.size() != 2) return usage("usage : orisande construire CULTE.json");
-  const auto config = lire_culte(o.mots[1]);
-  if (!config) {
-    std::cerr << config.error() << '\n';
-    return sortie_refus;
-  }
-  const lib::Etat etat = lib::preparer_etat();
-  const auto deck = lib::commande_construire(etat, *config);
+  const auto deck = commande_sur_culte("construire", o.mots[1], Json::object(), std::nullopt);
   if (!deck) {
     std::cerr << deck.error() << '\n';
     return sortie_refus;
@@ -144,14 +147,7 @@ int exporter(const Options& o) {
     }
   }
   if (mots.size() != 1 || !sortie) return usage("usage : orisande exporter CULTE.json -o SORTIE.pptx");
-  const auto config = lire_culte(mots[0]);
-  if (!config) {
-    std::cerr << config.error() << '\n';
-    return sortie_refus;
-  }
-  const lib::Etat etat = lib::preparer_etat();
-  lib::DialoguesReponseFixe dialogue(*sortie);
-  const auto resultat = lib::commande_exporter_pptx(etat, dialogue, *config, std::nullopt);
+  const auto resultat = commande_sur_culte("exporter_pptx", mots[0], Json{{"dossier", nullptr}}, sortie);
   if (!resultat) {
     std::cerr << resultat.error() << '\n';
     return sortie_refus;

@@ -264,7 +264,8 @@ Resultat<Config> lire_texte_config(std::string_view texte, year_month_day aujour
   Json document;
   try {
     document = Json::parse(texte);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Erreur de syntaxe, mais aussi nombre hors des limites du lecteur (« 1e400 »).
     return erreur("Configuration illisible : " + std::string(description_erreur_json(e)));
   }
   auto c = lire_config(document, aujourdhui);

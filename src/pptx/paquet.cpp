@@ -10,6 +10,7 @@
 
 #include "pptx/xml.hpp"
 #include "pptx/xml_slide.hpp"
+#include "textes/unicode.hpp"
 
 namespace orisande::pptx {
 
@@ -254,8 +255,8 @@ class ArchiveMemoire {
 std::string couleur_accent(std::string_view couleur_hex) {
   const auto debut = couleur_hex.find_first_not_of('#');
   const std::string_view reste = debut == std::string_view::npos ? std::string_view() : couleur_hex.substr(debut);
-  std::string couleur;
-  for (char c : reste) couleur += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  // Majuscules complètes d'Unicode : « ﬀ » (U+FB00) donne bien « FF ».
+  const std::string couleur = textes::majuscules(reste);
   const bool valide = couleur.size() == 6 && couleur.find_first_not_of("0123456789ABCDEF") == std::string::npos;
   return valide ? couleur : std::string(accent_par_defaut);
 }

@@ -1,5 +1,7 @@
 // Les étapes de texte : textes liturgiques en prose, lectures bibliques, texte de la prédication.
 
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "api/textes_locaux.hpp"
@@ -73,6 +75,13 @@ const std::string& remplacement_de_lecture(const lib::Config& config, const std:
   return vide;
 }
 
+// Un numéro de chapitre ou de verset : un entier JSON non négatif qui tient sur 32 bits.
+std::optional<std::uint32_t> numero_32_bits(const Json& valeur) {
+  const auto n = contenu::entier_non_negatif(valeur);
+  if (!n || *n > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  return static_cast<std::uint32_t>(*n);
+}
+
 // Les plages de versets d'une lecture de la péricope.
 std::vector<contenu::SegmentBiblique> segments_de_la_pericope(const Json& entree) {
   std::vector<contenu::SegmentBiblique> segments;
@@ -82,7 +91,7 @@ std::vector<contenu::SegmentBiblique> segments_de_la_pericope(const Json& entree
     std::vector<std::uint32_t> numeros;
     if (const Json* versets = contenu::membre(element, "verses"); versets && versets->is_array()) {
       for (const auto& v : *versets) {
-        if (const auto n = contenu::entier_non_negatif(v)) numeros.push_back(static_cast<std::uint32_t>(*n));
+        if (const auto n = numero_32_bits(v)) numeros.push_back(*n);
         if (numeros.size() == 2) break;
       }
     }
@@ -90,8 +99,7 @@ std::vector<contenu::SegmentBiblique> segments_de_la_pericope(const Json& entree
     contenu::SegmentBiblique s;
     s.livre = contenu::texte_membre(element, "book_id");
     const Json* chapitre = contenu::membre(element, "chapter");
-    const auto numero_chapitre = chapitre ? contenu::entier_non_negatif(*chapitre) : std::nullopt;
-    s.chapitre = numero_chapitre ? static_cast<std::uint32_t>(*numero_chapitre) : 1;
+    s.chapitre = (chapitre ? numero_32_bits(*chapitre) : std::nullopt).value_or(1);
     s.premier = numeros[0];
     s.dernier = numeros.size() > 1 ? numeros[1] : numeros[0];
     segments.push_back(std::move(s));

@@ -326,3 +326,106 @@ TEST_F(Construction, DeuxiemeConstructionServieParLeCache) {
                              serveur.requetes("/v1/hira/mg/617") - 1 + serveur.requetes("/v1/hira/mg/407") - 1 +
                              serveur.requetes("/v1/hira/mg/471") - 1);
 }
+
+TEST_F(Construction, EtapesVidesOuEnEchec) {
+  // Une péricope sans lectures ni thème, une liturgie incomplète, un Notre Père local vide.
+  serveur.repondre("/v1/liturgy/LIT/fr/0",
+                   test::ReponseScriptee::json(200, R"({"subsections":[{"title":"Offrandes","lines":["---"]},
+                     {"title":"Prière introductive","lines":["Première phrase assez longue pour remplir une ligne.",
+                     "Deuxième phrase assez longue pour remplir une autre ligne.","Troisième phrase qui continue encore la prière.",
+                     "Quatrième phrase qui continue encore la prière.","Cinquième phrase qui continue encore la prière.",
+                     "Sixième phrase qui continue encore la prière du jour.","Septième phrase qui continue encore la prière.",
+                     "Huitième phrase qui continue encore la prière du jour.","Neuvième phrase qui termine enfin la prière."]}]})"));
+  serveur.repondre("/v1/liturgy/LIT/mg/0", test::ReponseScriptee::json(200, R"({"subsections":[]})"));
+  serveur.repondre("/v1/liturgy/KAT/fr/2", test::ReponseScriptee::json(200, R"({"subsections":[{"lines":["#Notre Père","#qui es aux cieux"]}]})"));
+  serveur.repondre("/v1/liturgy/KAT/mg/2", test::ReponseScriptee::json(200, R"({"subsections":[{"lines":["#Rainay"]}]})"));
+  std::filesystem::create_directories(etat.dossier_configuration);
+  test::ecrire_texte(etat.dossier_configuration / "textes_locaux.json", R"({"notre_pere":{"fr":"  ","mg":"\n"}})");
+
+  lib::Config c = config();
+  c.date = "2025-06-08";
+  c.cantiques.fin_actes = "";
+  c.lecture_epitre = "Livre inconnu 3:1";
+  c.lecture_predication = "Jean 99:1";
+  auto deck = construire(c);
+  ASSERT_TRUE(deck) << deck.error();
+
+  std::vector<std::string> attendus = {
+      "Cantique prélude : aucun cantique indiqué, étape ignorée.",
+      "Cantique d'ouverture : aucun cantique indiqué, étape ignorée.",
+      "La péricope PENTECOTE n'a pas de lecture « old_testament »",
+      "Épître : Livre biblique inconnu : « Livre inconnu »",
+      "Cantique avant l'Évangile : aucun cantique indiqué, étape ignorée.",
+      "La péricope PENTECOTE n'a pas de lecture « gospel »",
+      "Chant après l'Évangile : Sous-section « EVANGILE » introuvable dans LIT/0",
+      "Confession de foi : Sous-section « CONFESSION DE FOI » introuvable dans LIT/0",
+      "Cantique avant la prédication : aucun cantique indiqué, étape ignorée.",
+      "Texte de la prédication « Jean 99:1 » : HTTP 404 sur /v1/fr/JHN/99 : Introuvable : /v1/fr/JHN/99",
+      "Cantique après la prédication : aucun cantique indiqué, étape ignorée.",
+      "Cantique d'offrande : aucun cantique indiqué, étape ignorée.",
+      "Chant d'offrande : texte vide.",
+  };
+  ASSERT_GE(deck->avertissements.size(), attendus.size());
+  EXPECT_EQ(std::vector<std::string>(deck->avertissements.begin(), deck->avertissements.begin() + attendus.size()),
+            attendus);
+  const std::vector<std::string> fin = {"Cantique de fin des actes : aucun cantique indiqué, étape ignorée.",
+                                        "Cantique final : aucun cantique indiqué, étape ignorée.",
+                                        "Prière finale : Sous-section « PRIERE FINALE » introuvable dans LIT/0"};
+  EXPECT_EQ(std::vector<std::string>(deck->avertissements.end() - 3, deck->avertissements.end()), fin);
+
+  // La sous-section est trouvée par son titre dans le document français ; le document malgache
+  // n'a pas de sous-section à cette place : côté malgache vide.
+  const auto introduction = bilingues(*deck, *entree(*deck, "Prière introductive"));
+  ASSERT_FALSE(introduction.empty());
+  EXPECT_TRUE(introduction[0]->mg.empty());
+  EXPECT_TRUE(introduction[0]->fr[0].texte.starts_with("Première phrase assez longue"));
+  // Couverture sans thème ni couleur ; couleur par défaut du deck.
+  const auto& couverture = std::get<Couverture>(deck->slides[0].contenu);
+  EXPECT_EQ(couverture.titre_fr, "Pentecôte");
+  EXPECT_EQ(couverture.theme, "");
+  EXPECT_EQ(couverture.couleur, "");
+  EXPECT_EQ(deck->couleur_hex, "#1E3A8A");
+  const auto& section = std::get<Section>(deck->slides[entree(*deck, "Prédication")->index].contenu);
+  EXPECT_EQ(section.sous_fr, "");
+
+  // Le Notre Père local est vide dans les deux langues : celui du catéchisme, demandé une fois.
+  const auto notre_pere = bilingues(*deck, *entree(*deck, "Notre Père"));
+  EXPECT_EQ(notre_pere[0]->fr[0].texte, "Notre Père qui es aux cieux");
+  EXPECT_EQ(notre_pere[0]->mg[0].texte, "Rainay");
+  EXPECT_EQ(serveur.requetes("/v1/liturgy/KAT/fr/2"), 1);
+}
+
+TEST_F(Construction, ProseSurPlusieursSlidesEtCantiquesUniques) {
+  std::filesystem::create_directories(etat.dossier_configuration);
+  std::string longue;
+  for (int i = 1; i <= 12; ++i) longue += "Phrase numéro " + std::to_string(i) + " de la prière finale, assez longue pour compter. ";
+  test::ecrire_texte(etat.dossier_configuration / "textes_locaux.json",
+                     Json{{"priere_finale", {{"fr", longue}, {"mg", "Amena."}}}}.dump());
+  lib::Config c = config();
+  c.cantiques.offrandes = {"12"};
+  c.cantiques.annexes = {" ", "9:1"};
+  auto deck = construire(c);
+  ASSERT_TRUE(deck) << deck.error();
+
+  const auto finale = bilingues(*deck, *entree(*deck, "Prière finale"));
+  ASSERT_GE(finale.size(), 2u);
+  for (std::size_t i = 0; i < finale.size(); ++i) {
+    EXPECT_EQ(finale[i]->entete_fr, "Prière finale (" + std::to_string(i + 1) + "/" + std::to_string(finale.size()) + ")");
+    EXPECT_EQ(finale[i]->entete_mg, "Vavaka farany (" + std::to_string(i + 1) + "/" + std::to_string(finale.size()) + ")");
+    EXPECT_EQ(finale[i]->genre, "priere");
+  }
+  EXPECT_NE(entree(*deck, "Cantique d'offrande · 12"), nullptr);
+  const auto* annexes = entree(*deck, "Annexes");
+  ASSERT_NE(annexes, nullptr);
+  const auto& section = std::get<Section>(deck->slides[annexes->index].contenu);
+  EXPECT_EQ(section.mg, "Fanampiny");
+  EXPECT_EQ(section.sous_fr, "Cantiques supplémentaires");
+  EXPECT_EQ(section.sous_mg, "Hira fanampiny");
+  const auto* annexe = entree(*deck, "Cantique annexe · 9");
+  ASSERT_NE(annexe, nullptr);
+  EXPECT_EQ(annexe->mg, "Hira fanampiny");
+  EXPECT_EQ(annexe->index + annexe->nb, deck->slides.size());  // en fin de deck
+  const auto credo = bilingues(*deck, *entree(*deck, "Confession de foi"));
+  EXPECT_EQ(credo[0]->sous_fr, "Symbole des Apôtres");
+  EXPECT_EQ(credo[0]->sous_mg, "Fanekem-pinoana Apostolika");
+}

@@ -84,6 +84,7 @@ TEST(Config, DocumentsRefuses) {
       {R"({"ajustements":[]})", "Configuration illisible : "},
       {R"([])", "Configuration illisible : "},
       {R"({"date":)", "Configuration illisible : "},
+      {R"({"taille_minimale":1e400})", "Configuration illisible : "},
       {"", "Configuration illisible : "},
       {"\xff\xfe{}", "Configuration illisible : "},
   };

@@ -88,7 +88,7 @@ TEST(CouleurAccent, DepuisLaCouleurLiturgique) {
   const std::vector<Cas> cas = {
       {"#1e3a8a", "1E3A8A"}, {"##ab12cd", "AB12CD"}, {"6B21A8", "6B21A8"}, {"#fff", "1E3A8A"},
       {"", "1E3A8A"},        {"#", "1E3A8A"},        {"#12345G", "1E3A8A"}, {"#1234567", "1E3A8A"},
-      {"# 123456", "1E3A8A"}, {"#12345é", "1E3A8A"},
+      {"# 123456", "1E3A8A"}, {"#12345é", "1E3A8A"}, {"#\uFB00\uFB00\uFB00", "FFFFFF"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.couleur_hex);
