@@ -60,7 +60,8 @@ std::optional<Json> lire_cache(const std::filesystem::path& fichier) {
 }
 
 void ecrire_cache(const std::filesystem::path& fichier, std::string_view texte) {
-  (void)commun::ecrire_fichier_atomique(fichier, texte);
+  // Un fichier du cache perdu dans une coupure de courant est simplement redemandé.
+  (void)commun::ecrire_fichier_atomique(fichier, texte, commun::Synchronisation::aucune);
 }
 
 Resultat<std::uint64_t> vider_cache(const std::filesystem::path& dossier) {

@@ -52,7 +52,8 @@ Resultat<std::string> lire_fichier(const std::filesystem::path& chemin) {
   return contenu;
 }
 
-Resultat<void> ecrire_fichier_atomique(const std::filesystem::path& chemin, std::string_view contenu) {
+Resultat<void> ecrire_fichier_atomique(const std::filesystem::path& chemin, std::string_view contenu,
+                                       Synchronisation synchronisation) {
   const auto dossier = chemin.has_parent_path() ? chemin.parent_path() : std::filesystem::path(".");
   std::string modele = (dossier / ("." + chemin.filename().string() + ".XXXXXX")).string();
   std::vector<char> nom(modele.begin(), modele.end());
@@ -87,7 +88,7 @@ Resultat<void> ecrire_fichier_atomique(const std::filesystem::path& chemin, std:
     }
     ecrit += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) return abandonner(errno);
+  if (synchronisation == Synchronisation::disque && ::fsync(fd) != 0) return abandonner(errno);
   if (::close(fd) != 0) {
     const int numero = errno;
     ::unlink(temporaire.c_str());
