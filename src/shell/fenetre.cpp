@@ -86,8 +86,16 @@ gboolean dialogue_script(WebKitWebView* vue, WebKitScriptDialog* dialogue, gpoin
 }
 
 // La page demande à fermer la fenêtre (fin d'une session de pilotage, window.close()).
+// La vue est détruite hors du signal : WebKit (le pilote en particulier) s'en sert encore au retour.
 void fermeture_demandee(WebKitWebView*, gpointer donnees) {
-  if (GtkWindow* fenetre = static_cast<Fenetre*>(donnees)->fenetre()) gtk_widget_destroy(GTK_WIDGET(fenetre));
+  GtkWindow* fenetre = static_cast<Fenetre*>(donnees)->fenetre();
+  if (!fenetre) return;
+  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE,
+                  [](gpointer f) -> gboolean {
+                    gtk_widget_destroy(GTK_WIDGET(f));
+                    return G_SOURCE_REMOVE;
+                  },
+                  g_object_ref(fenetre), g_object_unref);
 }
 
 WebKitWebView* vue_pour_pilote(WebKitAutomationSession*, gpointer donnees) {
