@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -75,6 +76,34 @@ class Fenetre : public ::testing::Test {
   static inline std::string probleme_;
   std::optional<SessionWebDriver> session_;
 };
+
+// La fin d'une session ferme la fenêtre : le programme s'arrête normalement, sans signal.
+// Le programme est lancé par un petit script qui note son code de sortie.
+TEST_F(Fenetre, LaFinDeSessionArreteLeProgrammeNormalement) {
+  const fs::path sortie = fs::temp_directory_path() / ("orisande-sortie-" + std::to_string(::getpid()));
+  fs::remove(sortie);
+  const Json capacites = {
+      {"capabilities",
+       {{"alwaysMatch",
+         {{"webkitgtk:browserOptions",
+           {{"binary", "/bin/sh"},
+            {"args", Json::array({"-c", "\"$0\" \"$@\"; echo $? > '" + sortie.string() + "'", ORISANDE_BINAIRE,
+                                  "--automation"})}}}}}}}};
+  {
+    auto s = SessionWebDriver::ouvrir(bureau_->pilote(), capacites);
+    ASSERT_TRUE(s) << s.error();
+    ASSERT_TRUE(s->attendre("document.readyState === 'complete' && window.orisande"));
+    ASSERT_TRUE(s->fermer());
+  }
+  std::string code;
+  for (int i = 0; i < 200 && code.empty(); ++i) {
+    std::this_thread::sleep_for(50ms);
+    std::ifstream f(sortie);
+    std::getline(f, code);
+  }
+  fs::remove(sortie);
+  EXPECT_EQ(code, "0");
+}
 
 TEST_F(Fenetre, LaPageSeChargeEtMontreLaConfigurationParDefaut) {
   auto& s = ouvrir();
