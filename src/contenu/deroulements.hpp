@@ -12,7 +12,7 @@ namespace orisande::contenu {
 enum class GenreEtape {
   couverture,        ///< la page de titre du culte
   cantique_choisi,   ///< `cle` : le membre de `cantiques` qui donne le cantique
-  cantique_fixe,     ///< `cle` : la spécification écrite dans le déroulement (« 13:1 »)
+  cantique_fixe,     ///< `cle` : le cantique écrit dans le déroulement, avec ses strophes (« 13:1 »)
   offrandes,         ///< un cantique par entrée de `cantiques.offrandes`
   texte_liturgique,  ///< `cle` : la clé du texte (« notre_pere »)
   lecture,           ///< `cle` : la clé de lecture de la péricope (« gospel »)

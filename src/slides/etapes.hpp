@@ -21,7 +21,7 @@ struct Chantier {
   const Json& textes_locaux;  ///< textes intégrés fusionnés avec ceux de l'utilisateur
 };
 
-/// Un cantique : page de titre, strophes et refrain ; un avertissement quand la spécification
+/// Un cantique : page de titre, strophes et refrain ; un avertissement quand le cantique indiqué
 /// est vide ou illisible, ou quand le cantique n'a pas de traduction française.
 void etape_cantique(Chantier& c, const std::string& specification, const std::string& libelle_fr,
                     const std::string& libelle_mg);
