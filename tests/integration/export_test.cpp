@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <zip.h>
 
 #include <csignal>
 #include <filesystem>
 
+#include "controle_xml.hpp"
 #include "lib/commandes.hpp"
 #include "lib/commandes_deck.hpp"
 #include "outils_test.hpp"
@@ -16,27 +16,6 @@ using namespace orisande;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Les entrées d'une archive ZIP : nom, méthode de compression, date DOS.
-struct EntreeZip {
-  std::string nom;
-  std::uint16_t methode;
-  std::time_t date;
-};
-
-std::vector<EntreeZip> entrees_zip(const fs::path& chemin) {
-  std::vector<EntreeZip> entrees;
-  int err = 0;
-  zip_t* archive = zip_open(chemin.c_str(), ZIP_RDONLY, &err);
-  if (!archive) return entrees;
-  for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-    zip_stat_t st;
-    zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st);
-    entrees.push_back({st.name, st.comp_method, st.mtime});
-  }
-  zip_close(archive);
-  return entrees;
-}
 
 const fs::path exemple = fs::path(ORISANDE_DOSSIER_SOURCES) / "exemples" / "culte.json";
 
@@ -79,8 +58,8 @@ TEST(ExportCommande, ResultatDialogueEtAnnulation) {
   EXPECT_GT(nb, 10u);
   EXPECT_TRUE((*r)["avertissements"].is_array());
   EXPECT_EQ((*r)["avertissements"][0], "Cantique d'ouverture : aucun cantique indiqué, étape ignorée.");
-  const auto entrees = entrees_zip(chemin);
-  EXPECT_EQ(std::ranges::count_if(entrees, [](const EntreeZip& e) { return e.nom.starts_with("ppt/slides/slide"); }),
+  const auto noms = test::lire_archive(test::lire_texte(chemin)).noms();
+  EXPECT_EQ(std::ranges::count_if(noms, [](const std::string& n) { return n.starts_with("ppt/slides/slide"); }),
             static_cast<std::ptrdiff_t>(nb));
 
   // Une construction qui échoue : son texte, sans dialogue.
@@ -133,34 +112,19 @@ TEST(ExportLigneDeCommande, ExempleDesDonneesDeDemonstration) {
   ASSERT_EQ(premier.code, 0) << premier.erreurs;
   EXPECT_TRUE(premier.sortie.starts_with("culte.pptx\n" + std::to_string(nb_slides) + " slides\n")) << premier.sortie;
 
-  const auto entrees = entrees_zip(dossier.chemin() / "culte.pptx");
-  ASSERT_EQ(entrees.size(), 11 + 2 * nb_slides);
-  const std::vector<std::string> fixes = {"[Content_Types].xml",
-                                          "_rels/.rels",
-                                          "docProps/core.xml",
-                                          "docProps/app.xml",
-                                          "ppt/presentation.xml",
-                                          "ppt/_rels/presentation.xml.rels",
-                                          "ppt/slideMasters/slideMaster1.xml",
-                                          "ppt/slideMasters/_rels/slideMaster1.xml.rels",
-                                          "ppt/slideLayouts/slideLayout1.xml",
-                                          "ppt/slideLayouts/_rels/slideLayout1.xml.rels",
-                                          "ppt/theme/theme1.xml"};
-  for (std::size_t i = 0; i < entrees.size(); ++i) {
-    SCOPED_TRACE(entrees[i].nom);
-    if (i < fixes.size()) {
-      EXPECT_EQ(entrees[i].nom, fixes[i]);
-    } else {
-      const std::size_t k = (i - fixes.size()) / 2 + 1;
-      EXPECT_EQ(entrees[i].nom, (i - fixes.size()) % 2 == 0 ? "ppt/slides/slide" + std::to_string(k) + ".xml"
-                                                            : "ppt/slides/_rels/slide" + std::to_string(k) + ".xml.rels");
-    }
-    EXPECT_EQ(entrees[i].methode, ZIP_CM_DEFLATE);
-    std::tm date{};
-    localtime_r(&entrees[i].date, &date);
-    EXPECT_EQ(date.tm_year, 80);
-    EXPECT_EQ(date.tm_mon, 0);
-    EXPECT_EQ(date.tm_mday, 1);
+  const auto archive = test::lire_archive(test::lire_texte(dossier.chemin() / "culte.pptx"));
+  ASSERT_EQ(archive.erreur, "");
+  std::vector<std::string> attendus = test::parties_fixes_pptx;
+  for (std::size_t k = 1; k <= nb_slides; ++k) {
+    attendus.push_back("ppt/slides/slide" + std::to_string(k) + ".xml");
+    attendus.push_back("ppt/slides/_rels/slide" + std::to_string(k) + ".xml.rels");
+  }
+  EXPECT_EQ(archive.noms(), attendus);
+  for (const auto& e : archive.entrees) {
+    SCOPED_TRACE(e.nom);
+    EXPECT_EQ(e.methode, ZIP_CM_DEFLATE);
+    EXPECT_EQ(e.date_dos, 0x0021);  // 1980-01-01
+    EXPECT_EQ(e.heure_dos, 0);      // 00:00:00
   }
 
   // Un second export donne les mêmes octets.

@@ -9,22 +9,12 @@
 #include "lib/commandes.hpp"
 #include "lib/commandes_config.hpp"
 #include "lib/config.hpp"
+#include "outils_test.hpp"
 
 using namespace orisande;
 using namespace orisande::lib;
 
-namespace {
-
-struct DossierTemporaire {
-  std::filesystem::path chemin;
-  DossierTemporaire() {
-    std::string modele = (std::filesystem::temp_directory_path() / "orisande-test-XXXXXX").string();
-    chemin = mkdtemp(modele.data());
-  }
-  ~DossierTemporaire() { std::filesystem::remove_all(chemin); }
-};
-
-}  // namespace
+using test::DossierTemporaire;
 
 TEST(Commandes, TableSansDoublonAvecArgumentsNommes) {
   const auto& table = table_des_commandes();
@@ -75,7 +65,7 @@ TEST(Commandes, ConfigInvalideNOuvrePasLeDialogue) {
 
 TEST(Commandes, SauverPuisChargerUneConfiguration) {
   DossierTemporaire dossier;
-  const auto chemin = (dossier.chemin / "culte.json").string();
+  const auto chemin = (dossier.chemin() / "culte.json").string();
   Etat etat;
   DialoguesReponseFixe dialogues(chemin);
   Contexte contexte{etat, dialogues};
@@ -111,23 +101,23 @@ TEST(Commandes, EchecsDeFichier) {
   DossierTemporaire dossier;
   Etat etat;
   // Écriture dans un dossier absent : le texte du système, et aucun fichier laissé.
-  DialoguesReponseFixe absent((dossier.chemin / "absent" / "culte.json").string());
+  DialoguesReponseFixe absent((dossier.chemin() / "absent" / "culte.json").string());
   Contexte c1{etat, absent};
   auto r = executer_commande("sauver_config", Json{{"config", Json::object()}}, c1);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "No such file or directory");
 
   // Lecture : fichier absent, dossier, texte non UTF-8, JSON faux.
-  const auto non_utf8 = dossier.chemin / "latin1.json";
+  const auto non_utf8 = dossier.chemin() / "latin1.json";
   std::ofstream(non_utf8) << "{\"paroisse\":\"\xe9glise\"}";
-  const auto faux = dossier.chemin / "faux.json";
+  const auto faux = dossier.chemin() / "faux.json";
   std::ofstream(faux) << R"({"page_titre_cantiques":"true"})";
   struct Cas {
     std::string chemin;
     std::string debut;
   };
-  for (const auto& cas : std::vector<Cas>{{(dossier.chemin / "rien.json").string(), "No such file or directory"},
-                                          {dossier.chemin.string(), "Is a directory"},
+  for (const auto& cas : std::vector<Cas>{{(dossier.chemin() / "rien.json").string(), "No such file or directory"},
+                                          {dossier.chemin().string(), "Is a directory"},
                                           {non_utf8.string(), "Le fichier n'est pas un texte UTF-8 valide"},
                                           {faux.string(), "Configuration illisible : "}}) {
     SCOPED_TRACE(cas.chemin);
@@ -142,7 +132,7 @@ TEST(Commandes, EchecsDeFichier) {
 TEST(Commandes, EchecDEcritureLaisseLAncienFichierIntact) {
   DossierTemporaire dossier;
   // Le nom choisi est un dossier non vide : le renommage échoue, rien n'est abîmé.
-  const auto cible = dossier.chemin / "culte.json";
+  const auto cible = dossier.chemin() / "culte.json";
   std::filesystem::create_directory(cible);
   std::ofstream(cible / "garde") << "x";
   Etat etat;
@@ -153,6 +143,6 @@ TEST(Commandes, EchecDEcritureLaisseLAncienFichierIntact) {
   EXPECT_TRUE(std::filesystem::exists(cible / "garde"));
   // Aucun fichier temporaire ne traîne.
   std::size_t n = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dossier.chemin)) ++n;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dossier.chemin())) ++n;
   EXPECT_EQ(n, 1u);
 }

@@ -27,19 +27,7 @@ using slides::TitreCantique;
 using test::ArchiveLue;
 using test::DocumentXml;
 
-const std::vector<std::string> parties_fixes = {
-    "[Content_Types].xml",
-    "_rels/.rels",
-    "docProps/core.xml",
-    "docProps/app.xml",
-    "ppt/presentation.xml",
-    "ppt/_rels/presentation.xml.rels",
-    "ppt/slideMasters/slideMaster1.xml",
-    "ppt/slideMasters/_rels/slideMaster1.xml.rels",
-    "ppt/slideLayouts/slideLayout1.xml",
-    "ppt/slideLayouts/_rels/slideLayout1.xml.rels",
-    "ppt/theme/theme1.xml",
-};
+const std::vector<std::string>& parties_fixes = test::parties_fixes_pptx;
 
 Deck deck_de_trois_slides() {
   Deck deck;

@@ -119,6 +119,21 @@ inline std::string erreurs_schema(const std::string& texte, const std::string& f
   return erreurs;
 }
 
+/// Les parties fixes d'un paquet PPTX, dans l'ordre où elles sont écrites (après le logo éventuel).
+inline const std::vector<std::string> parties_fixes_pptx = {
+    "[Content_Types].xml",
+    "_rels/.rels",
+    "docProps/core.xml",
+    "docProps/app.xml",
+    "ppt/presentation.xml",
+    "ppt/_rels/presentation.xml.rels",
+    "ppt/slideMasters/slideMaster1.xml",
+    "ppt/slideMasters/_rels/slideMaster1.xml.rels",
+    "ppt/slideLayouts/slideLayout1.xml",
+    "ppt/slideLayouts/_rels/slideLayout1.xml.rels",
+    "ppt/theme/theme1.xml",
+};
+
 /// Une entrée d'archive ZIP lue octet par octet dans l'archive elle-même.
 struct EntreeZip {
   std::string nom;
