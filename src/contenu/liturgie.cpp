@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "contenu/membres_json.hpp"
 #include "textes/textes.hpp"
 #include "textes/unicode.hpp"
 
@@ -10,20 +11,6 @@ namespace orisande::contenu {
 namespace {
 
 constexpr std::string_view intro = "§";
-
-std::string en_minuscules_ascii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return r;
-}
-
-const Json* membre(const Json& objet, const char* nom) {
-  if (!objet.is_object()) return nullptr;
-  const auto it = objet.find(nom);
-  return it == objet.end() ? nullptr : &*it;
-}
 
 const Json& tableau_ou_vide(const Json& objet, const char* nom) {
   static const Json vide = Json::array();
@@ -43,16 +30,12 @@ Resultat<TexteLiturgique> sous_section(const ObtenirLiturgie& obtenir, std::stri
   const std::string voulu = textes::forme_comparable(titre);
   const Json& sections_fr = tableau_ou_vide(*fr, "subsections");
   for (std::size_t i = 0; i < sections_fr.size(); ++i) {
-    const Json* t = membre(sections_fr[i], "title");
-    const std::string titre_fr = t && t->is_string() ? textes::forme_comparable(t->get<std::string>()) : std::string();
+    const std::string titre_fr = textes::forme_comparable(texte_membre(sections_fr[i], "title"));
     if (titre_fr.find(voulu) == std::string::npos) continue;
     TexteLiturgique texte;
-    texte.fr = lignes_liturgiques(membre(sections_fr[i], "lines") ? *membre(sections_fr[i], "lines") : Json());
+    texte.fr = lignes_liturgiques(tableau_ou_vide(sections_fr[i], "lines"));
     const Json& sections_mg = tableau_ou_vide(*mg, "subsections");
-    if (i < sections_mg.size()) {
-      const Json* l = membre(sections_mg[i], "lines");
-      texte.mg = lignes_liturgiques(l ? *l : Json());
-    }
+    if (i < sections_mg.size()) texte.mg = lignes_liturgiques(tableau_ou_vide(sections_mg[i], "lines"));
     return texte;
   }
   return erreur(fmt::format("Sous-section « {} » introuvable dans {}/{}", titre, livre, chapitre));
@@ -61,9 +44,7 @@ Resultat<TexteLiturgique> sous_section(const ObtenirLiturgie& obtenir, std::stri
 }  // namespace
 
 bool variante_nicee(std::string_view variante) {
-  // « au moins trois caractères » : des caractères, pas des octets ; « nic » est ASCII.
-  const std::string minuscule = en_minuscules_ascii(variante);
-  return minuscule.starts_with("nic");
+  return textes::minuscules(variante).starts_with("nic");
 }
 
 std::pair<std::string, std::string> sous_titres_credo(std::string_view variante) {
@@ -110,7 +91,7 @@ std::vector<std::string> credo_choisi(const std::vector<std::string>& lignes, st
   for (; i < lignes.size(); ++i) {
     std::string_view texte = lignes[i];
     while (texte.starts_with(intro)) texte.remove_prefix(intro.size());
-    if (en_minuscules_ascii(texte).starts_with(code)) break;
+    if (textes::minuscules(texte).starts_with(code)) break;
   }
   for (++i; i < lignes.size(); ++i) {
     if (!lignes[i].starts_with(intro)) return {lignes[i]};

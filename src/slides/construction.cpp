@@ -10,6 +10,7 @@
 #include "logo/logo.hpp"
 #include "slides/ajustements.hpp"
 #include "slides/etapes.hpp"
+#include "textes/textes.hpp"
 #include "textes/unicode.hpp"
 
 namespace orisande::slides {
@@ -30,14 +31,6 @@ std::optional<Entier> entier_a_la_place(std::string_view texte, std::size_t debu
   return valeur;
 }
 
-std::string remplacer_theme(std::string texte, const std::string& theme) {
-  constexpr std::string_view marque = "{theme}";
-  for (std::size_t pos = texte.find(marque); pos != std::string::npos; pos = texte.find(marque, pos + theme.size())) {
-    texte.replace(pos, marque.size(), theme);
-  }
-  return texte;
-}
-
 void etape_couverture(Chantier& c, const contenu::Etape& etape, const std::string& date_fr, const std::string& date_mg) {
   const auto& p = c.pericope;
   Couverture couverture;
@@ -55,7 +48,8 @@ void etape_couverture(Chantier& c, const contenu::Etape& etape, const std::strin
 
 void etape_section(Chantier& c, const std::string& fr, const std::string& mg, const std::string& sous_fr,
                    const std::string& sous_mg) {
-  Section section{fr, mg, remplacer_theme(sous_fr, c.pericope.theme_fr), remplacer_theme(sous_mg, c.pericope.theme_mg)};
+  Section section{fr, mg, textes::remplacer_litteral(sous_fr, "{theme}", c.pericope.theme_fr),
+                  textes::remplacer_litteral(sous_mg, "{theme}", c.pericope.theme_mg)};
   ajouter_etape(c.deck, fr, mg, {section});
 }
 
