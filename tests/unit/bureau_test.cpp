@@ -410,11 +410,23 @@ class FauxService {
         g_variant_unref(r);
       }
     }
-    {
-      std::lock_guard verrou(mutex_);
-      pret = true;
-    }
-    pret_.notify_all();
+    // Prêt seulement une fois la boucle en marche : un arrêt demandé plus tôt serait perdu,
+    // g_main_loop_run remettant la boucle en route, et join() attendrait sans fin.
+    GSource* annonce = g_idle_source_new();
+    g_source_set_callback(
+        annonce,
+        [](gpointer donnees) -> gboolean {
+          auto* self = static_cast<FauxService*>(donnees);
+          {
+            std::lock_guard verrou(self->mutex_);
+            self->pret = true;
+          }
+          self->pret_.notify_all();
+          return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
+    g_source_attach(annonce, contexte);
+    g_source_unref(annonce);
     g_main_loop_run(boucle_);
     if (noeud) g_dbus_node_info_unref(noeud);
     if (bus) {
@@ -436,6 +448,7 @@ class FauxService {
       g_variant_get(parametres, "(^a&s&s)", &uris, &demarrage);
       for (int i = 0; uris && uris[i]; ++i) note += std::string(" ") + uris[i];
       g_free(uris);
+      self->noter(note);
       g_dbus_method_invocation_return_value(invocation, nullptr);
     } else {
       // Le portail reçoit un descripteur : on note le fichier qu'il désigne.
@@ -450,10 +463,15 @@ class FauxService {
         if (n > 0) note += " " + std::string(cible, static_cast<std::size_t>(n));
         ::close(fd);
       }
+      self->noter(note);
       g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", "/org/freedesktop/portal/desktop/request/1"));
     }
-    std::lock_guard verrou(self->mutex_);
-    self->appels_.push_back(note);
+  }
+
+  // L'appel est noté avant la réponse : le lanceur, une fois répondu, le trouve déjà.
+  void noter(const std::string& note) {
+    std::lock_guard verrou(mutex_);
+    appels_.push_back(note);
   }
 
   std::mutex mutex_;
