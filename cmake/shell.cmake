@@ -12,27 +12,45 @@ target_link_options(orisande_fenetre PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbol
 add_dependencies(orisande orisande_fenetre)
 
 # La page (ui/) et le script du pont, compilés dans le programme : aucun fichier n'est lu au lancement.
+# La liste des ressources est faite d'après le dossier ui/ : un nouveau fichier n'exige aucune autre
+# modification. Le module de géométrie de la page est écrit à la construction d'après celle des slides.
 find_program(GLIB_COMPILE_RESOURCES glib-compile-resources REQUIRED)
-set(ORISANDE_FICHIERS_PAGE
-    ${CMAKE_SOURCE_DIR}/ui/index.html ${CMAKE_SOURCE_DIR}/ui/app.js ${CMAKE_SOURCE_DIR}/ui/style.css
-    ${CMAKE_SOURCE_DIR}/src/shell/pont.js)
+add_executable(orisande_geometrie_page src/outils/geometrie_page.cpp)
+target_include_directories(orisande_geometrie_page PRIVATE src)
+target_link_libraries(orisande_geometrie_page PRIVATE fmt::fmt)
+set(ORISANDE_PAGE_GENEREE ${CMAKE_BINARY_DIR}/page)
+set(ORISANDE_GEOMETRIE_JS ${ORISANDE_PAGE_GENEREE}/js/geometrie.js)
+add_custom_command(
+  OUTPUT ${ORISANDE_GEOMETRIE_JS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ORISANDE_PAGE_GENEREE}/js
+  COMMAND orisande_geometrie_page ${ORISANDE_GEOMETRIE_JS}
+  DEPENDS orisande_geometrie_page
+  COMMENT "Géométrie des slides pour la page")
+
+file(GLOB_RECURSE ORISANDE_FICHIERS_UI CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/ui ${CMAKE_SOURCE_DIR}/ui/*)
+list(FILTER ORISANDE_FICHIERS_UI EXCLUDE REGEX "(^|/)\\.|~$")
+list(SORT ORISANDE_FICHIERS_UI)
+set(ORISANDE_FICHIERS_PAGE ${CMAKE_SOURCE_DIR}/src/shell/pont.js ${ORISANDE_GEOMETRIE_JS})
+set(entrees_ui "")
+foreach(f IN LISTS ORISANDE_FICHIERS_UI)
+  string(APPEND entrees_ui "    <file alias=\"${f}\">ui/${f}</file>\n")
+  list(APPEND ORISANDE_FICHIERS_PAGE ${CMAKE_SOURCE_DIR}/ui/${f})
+endforeach()
 set(ORISANDE_XML_RESSOURCES ${CMAKE_BINARY_DIR}/ressources.gresource.xml)
-file(WRITE ${ORISANDE_XML_RESSOURCES}.tmp [=[<?xml version="1.0" encoding="UTF-8"?>
+file(WRITE ${ORISANDE_XML_RESSOURCES}.tmp "<?xml version=\"1.0\" encoding=\"UTF-8\"?>
 <gresources>
-  <gresource prefix="/org/orisande/ui">
-    <file alias="index.html">ui/index.html</file>
-    <file alias="app.js">ui/app.js</file>
-    <file alias="style.css">ui/style.css</file>
+  <gresource prefix=\"/org/orisande/ui\">
+${entrees_ui}    <file alias=\"js/geometrie.js\">page/js/geometrie.js</file>
   </gresource>
-  <gresource prefix="/org/orisande/shell">
-    <file alias="pont.js">src/shell/pont.js</file>
+  <gresource prefix=\"/org/orisande/shell\">
+    <file alias=\"pont.js\">src/shell/pont.js</file>
   </gresource>
 </gresources>
-]=])
+")
 configure_file(${ORISANDE_XML_RESSOURCES}.tmp ${ORISANDE_XML_RESSOURCES} COPYONLY)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/ressources.c
-  COMMAND ${GLIB_COMPILE_RESOURCES} --sourcedir=${CMAKE_SOURCE_DIR} --generate-source
+  COMMAND ${GLIB_COMPILE_RESOURCES} --sourcedir=${CMAKE_SOURCE_DIR} --sourcedir=${CMAKE_BINARY_DIR} --generate-source
           --target=${CMAKE_BINARY_DIR}/ressources.c ${ORISANDE_XML_RESSOURCES}
   DEPENDS ${ORISANDE_XML_RESSOURCES} ${ORISANDE_FICHIERS_PAGE}
   COMMENT "Page embarquée (GResource)")

@@ -45,8 +45,25 @@ void servir(WebKitURISchemeRequest* requete, gpointer) {
 void enregistrer_schema_page(WebKitWebContext* contexte) {
   webkit_web_context_register_uri_scheme(contexte, schema_page, servir, nullptr, nullptr);
   // Contexte sûr : la page a les mêmes droits qu'une page https (stockage local compris).
-  webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(contexte),
-                                                        schema_page);
+  WebKitSecurityManager* securite = webkit_web_context_get_security_manager(contexte);
+  webkit_security_manager_register_uri_scheme_as_secure(securite, schema_page);
+  // Les scripts de la page sont des modules : ils se chargent en mode CORS.
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(securite, schema_page);
+}
+
+std::string hote_api(const std::string& base) {
+  std::string hote;
+  GUri* uri = g_uri_parse(base.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!uri) return hote;
+  const char* schema = g_uri_get_scheme(uri);
+  const char* nom = g_uri_get_host(uri);
+  if (schema && nom && *nom && (g_ascii_strcasecmp(schema, "http") == 0 || g_ascii_strcasecmp(schema, "https") == 0)) {
+    hote = std::string_view(nom).find(':') != std::string_view::npos ? "[" + std::string(nom) + "]" : nom;
+    if (g_uri_get_port(uri) > 0) hote += ":" + std::to_string(g_uri_get_port(uri));
+  }
+  g_uri_unref(uri);
+  // Le texte va dans la page : seul un texte UTF-8 valide y a sa place.
+  return g_utf8_validate(hote.data(), static_cast<gssize>(hote.size()), nullptr) ? hote : std::string();
 }
 
 std::string ressource_embarquee(const char* chemin) {

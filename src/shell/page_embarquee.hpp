@@ -14,6 +14,10 @@ inline constexpr const char* schema_page = "orisande";
 /// sous l'adresse de la page sont servies, toute autre demande échoue.
 void enregistrer_schema_page(WebKitWebContext* contexte);
 
+/// L'hôte (et son port) d'une adresse d'API http ou https, sans nom d'utilisateur ni mot de
+/// passe ; vide pour toute autre adresse (les données de démonstration sont des fichiers).
+std::string hote_api(const std::string& base);
+
 /// Le texte d'une ressource embarquée (chemin GResource complet) ; vide si elle manque.
 std::string ressource_embarquee(const char* chemin);
 

@@ -92,7 +92,12 @@ gboolean message_recu(WebKitUserContentManager*, JSCValue* valeur, WebKitScriptM
 }  // namespace
 
 void installer_pont(WebKitUserContentManager* contenu, Fenetre& fenetre) {
-  const std::string script = ressource_embarquee("/org/orisande/shell/pont.js");
+  std::string script = ressource_embarquee("/org/orisande/shell/pont.js");
+  // Une chaîne JSON ne contient ni guillemet ni barre oblique inverse non échappés.
+  const std::string hote = Json(hote_api(fenetre.contexte().etat.base_api)).dump();
+  if (const auto p = script.find("\"@HOTE_API@\""); p != std::string::npos) {
+    script.replace(p, std::string_view("\"@HOTE_API@\"").size(), hote);
+  }
   WebKitUserScript* s = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(contenu, s);

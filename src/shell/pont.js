@@ -15,6 +15,8 @@
 
   Object.defineProperty(window, "orisande", {
     value: Object.freeze({
+      /** Hôte de l'API en service ; vide quand les textes viennent des données livrées en fichiers. */
+      hoteApi: "@HOTE_API@",
       /** Appelle la commande `commande` avec l'objet de ses arguments nommés. */
       appeler: (commande, args = {}) => envoyer({ commande, arguments: args }),
       /** Met la fenêtre en plein écran (`actif` vrai) ou l'en sort. */

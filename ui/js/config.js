@@ -1,0 +1,71 @@
+// La configuration du culte vue par la page : listes fixes, découpage des listes de cantiques,
+// configuration de repli. Aucun accès au DOM.
+
+/** Les moments du culte qui reçoivent des cantiques, dans l'ordre du formulaire. */
+export const SLOTS = [
+  "prelude",
+  "ouverture",
+  "evangile",
+  "avant_predication",
+  "apres_predication",
+  "offrandes",
+  "fin_actes",
+  "finale",
+  "annexes",
+];
+
+/** Les moments qui reçoivent une liste de cantiques. */
+export const SLOTS_LISTE = ["offrandes", "annexes"];
+
+/** Les champs de lecture. */
+export const LECTURES = ["lecture_predication", "lecture_ancien_testament", "lecture_epitre", "lecture_evangile"];
+
+/** Les lectures qui remplacent celles de la péricope. */
+export const LECTURES_LIBRES = ["lecture_ancien_testament", "lecture_epitre", "lecture_evangile"];
+
+/** Taille minimale du texte quand le choix n'est pas un nombre. */
+export const TAILLE_MINIMALE_DEFAUT = 26;
+
+/** Découpe une liste de cantiques à chaque suite de « , » ou « ; » ; morceaux nettoyés, vides retirés. */
+export function separerListe(texte) {
+  return String(texte ?? "")
+    .split(/[,;]+/)
+    .map((s) => s.trim())
+    .filter((s) => s !== "");
+}
+
+/** La liste telle que le champ l'affiche. */
+export function joindreListe(liste) {
+  return Array.isArray(liste) ? liste.join(", ") : String(liste ?? "");
+}
+
+/** La configuration de secours quand ni le stockage ni le programme n'en donnent une. */
+export function configRepli() {
+  return { date: "", deroulement: "sans_pasteur", cantiques: { offrandes: [] } };
+}
+
+/** Relit la configuration gardée (texte JSON) ; rien quand elle manque ou ne se lit pas. */
+export function lireConfigGardee(texte) {
+  if (typeof texte !== "string" || texte === "") return null;
+  try {
+    const config = JSON.parse(texte);
+    return config && typeof config === "object" && !Array.isArray(config) ? config : null;
+  } catch {
+    return null;
+  }
+}
+
+/** Complète une configuration qui n'a pas de cantiques. */
+export function avecCantiques(config) {
+  if (!config.cantiques || typeof config.cantiques !== "object") config.cantiques = { offrandes: [] };
+  return config;
+}
+
+/** Année et mois d'une date « AAAA-MM-JJ » ; null quand ce ne sont pas des nombres. */
+export function anneeMois(date) {
+  const [a, m] = String(date ?? "").split("-");
+  const annee = Number.parseInt(a, 10);
+  const mois = Number.parseInt(m, 10);
+  if (!Number.isInteger(annee) || !Number.isInteger(mois)) return null;
+  return { annee, mois };
+}

@@ -1,0 +1,207 @@
+// Le dessin d'une slide en HTML, avec les nombres de l'export (module de géométrie généré).
+// Toute longueur est un multiple de `--pt`, la largeur d'un point de slide à l'écran.
+// Aucun accès au DOM : ces fonctions rendent du texte HTML, chaque texte du deck échappé.
+
+import { GEOMETRIE as G } from "./geometrie.js";
+import { esc } from "./texte.js";
+
+/** Couleur d'accent d'un deck : sa couleur liturgique, ou le bleu marine par défaut. */
+export function couleurAccent(deck) {
+  return deck && deck.couleur_hex ? deck.couleur_hex : "#1e3a8a";
+}
+
+/** Une longueur en points de slide, en CSS. */
+function pt(n) {
+  return `calc(var(--pt) * ${n})`;
+}
+
+function position(b, largeur = b.largeur) {
+  return `left:${pt(b.x)};top:${pt(b.y)};width:${pt(largeur)};height:${pt(b.hauteur)}`;
+}
+
+/** Une zone de texte d'une seule ligne logique ; `ancrage` : "haut", "bas" ou "centre". */
+function zone(b, classe, taille, texte, ancrage = "haut", style = "") {
+  if (texte === "") return "";
+  return (
+    `<div class="z ${classe} a-${ancrage}" style="${position(b)};font-size:${pt(taille)};${style}">` +
+    `<span>${esc(texte)}</span></div>`
+  );
+}
+
+function barre(b, couleur = "var(--accent)") {
+  return `<div class="barre-slide" style="${position(b)};background:${couleur}"></div>`;
+}
+
+function joindre(a, b) {
+  return `${a ?? ""} — ${b ?? ""}`;
+}
+
+function couverture(c) {
+  const g = G.couverture;
+  return (
+    zone(g.sous_titre, "gris", 22, joindre(c.sous_fr, c.sous_mg)) +
+    zone(g.titre_fr, "titre gras", 48, c.titre_fr ?? "", "bas", "line-height:1.1") +
+    zone(g.titre_mg, "titre", 36, c.titre_mg ?? "", "haut", "line-height:1.1") +
+    barre(g.barre) +
+    zone(g.date, "gras", 28, joindre(c.date_fr, c.date_mg)) +
+    zone(g.theme, "", 24, c.theme ?? "") +
+    zone(g.couleur, "gris", 18, c.couleur ?? "") +
+    zone(g.paroisse, "gris italique", 18, c.paroisse ?? "")
+  );
+}
+
+function section(c) {
+  const g = G.section;
+  const sous = [c.sous_fr, c.sous_mg].filter((s) => s).join(" — ");
+  return (
+    zone(g.fr, "titre gras", 60, c.fr ?? "", "bas", "line-height:1.05") +
+    zone(g.mg, "titre", 44, c.mg ?? "", "haut", "line-height:1.1") +
+    barre(g.barre) +
+    zone(g.sous_titre, "", 30, sous)
+  );
+}
+
+function titreCantique(c) {
+  const g = G.titre_cantique;
+  return (
+    zone(g.etiquette, "gris", 24, "Cantique — Hira") +
+    zone(g.numero, "titre gras", 130, String(c.numero ?? ""), "centre", "line-height:1") +
+    barre(g.barre) +
+    zone(g.titre_mg, "gras", 38, c.titre_mg ?? "") +
+    zone(g.titre_fr, "italique", 30, c.titre_fr ?? "") +
+    zone(g.detail, "gris", 22, joindre(c.detail_fr, c.detail_mg)) +
+    zone(g.auteur, "gris italique", 16, c.auteur ?? "")
+  );
+}
+
+/** Les paragraphes d'une colonne bilingue, à la taille `--taille` de la colonne. */
+export function htmlParas(paragraphes) {
+  return (paragraphes ?? [])
+    .map((p) => {
+      const classe = p.style === "intro" || p.style === "verset" || p.style === "ligne" ? p.style : "normal";
+      if (p.style === "verset") {
+        const numero = p.numero === null || p.numero === undefined ? "" : esc(p.numero);
+        return `<p class="para verset"><b class="num">${numero}</b>${esc(p.texte)}</p>`;
+      }
+      return `<p class="para ${classe}">${esc(p.texte)}</p>`;
+    })
+    .join("");
+}
+
+function entete(b, largeur, titre, sous) {
+  const sousTitre = sous ? `<span class="sous-entete">${esc(sous)}</span>` : "";
+  return (
+    `<div class="entete-slide" style="${position(b, largeur)}">` +
+    `<span class="titre-entete">${esc(titre)}</span>${sousTitre}</div>`
+  );
+}
+
+/** Largeur de l'en-tête malgache en points de slide : réduite par le logo, au dixième. */
+export function largeurEnteteMg(deck) {
+  const g = G.bilingue;
+  if (!deck || !deck.logo) return g.entete_mg.largeur;
+  const pouces = g.entete_mg.largeur / 72 - Number(deck.logo.largeur) - g.ecart_logo / 72;
+  return Math.round(pouces * 72 * 10) / 10;
+}
+
+function bilingue(deck, c) {
+  const g = G.bilingue;
+  const taille = Number(c.taille) || 26;
+  const colonne = (b, paras) =>
+    `<div class="colonne" style="${position(b)};--taille:${taille}">${htmlParas(paras)}</div>`;
+  return (
+    entete(g.entete_fr, g.entete_fr.largeur, c.entete_fr, c.sous_fr) +
+    entete(g.entete_mg, largeurEnteteMg(deck), c.entete_mg, c.sous_mg) +
+    barre(g.barre) +
+    barre(g.separateur, "#d5dce8") +
+    colonne(g.colonne_fr, c.fr) +
+    colonne(g.colonne_mg, c.mg)
+  );
+}
+
+/**
+ * Taille du pied de page pour `texte` dans `largeur` points : 12 points, réduite d'un point tant
+ * que la largeur estimée (demi-taille par caractère, caractères comptés en UTF-16) déborde, 9 au moins.
+ */
+export function ptPied(texte, largeur) {
+  const n = String(texte ?? "").length;
+  let taille = G.pied.taille_depart;
+  while (taille > G.pied.taille_minimale && n * taille * G.pied.chasse > largeur) taille -= 1;
+  return taille;
+}
+
+function pied(deck, slide, i) {
+  const g = G.pied;
+  const gauche = [deck.paroisse, deck.date_fr].filter((s) => s).join(" · ");
+  const centre = slide.section_mg ? `${slide.section_fr} — ${slide.section_mg}` : slide.section_fr ?? "";
+  const total = deck.slides.length;
+  const droite = `${slide.pied ? `${slide.pied}   ·   ` : ""}${i + 1} / ${total}`;
+  return (
+    `<div class="pied" style="left:${pt(g.gauche.x)};top:${pt(g.gauche.y)};` +
+    `width:${pt(g.droite.x + g.droite.largeur - g.gauche.x)};height:${pt(g.gauche.hauteur)}">` +
+    `<span class="pied-gauche" title="${esc(gauche)}" style="max-width:${pt(g.gauche.largeur)};` +
+    `font-size:${pt(ptPied(gauche, g.gauche.largeur))}">${esc(gauche)}</span>` +
+    `<span class="pied-centre" title="${esc(centre)}" style="font-size:${pt(ptPied(centre, g.centre.largeur))}">` +
+    `${esc(centre)}</span>` +
+    `<span class="pied-droite" style="width:${pt(g.droite.largeur)};font-size:${pt(12)}">${esc(droite)}</span>` +
+    `</div>`
+  );
+}
+
+function logo(deck) {
+  const l = deck.logo;
+  if (!l) return "";
+  const largeur = Math.round(Number(l.largeur) * 72 * 10) / 10;
+  const hauteur = Math.round(Number(l.hauteur) * 72 * 10) / 10;
+  return (
+    `<img class="logo-slide" alt="" src="data:${esc(l.mime)};base64,${esc(l.base64)}" ` +
+    `style="left:${pt(G.logo.bord_droit - largeur)};top:${pt(G.logo.haut)};width:${pt(largeur)};height:${pt(hauteur)}">`
+  );
+}
+
+/** Le HTML de la slide `i` du deck : contenu selon son genre, logo, pied de page. */
+export function htmlSlide(deck, slide, i) {
+  const c = slide.contenu ?? {};
+  let corps = "";
+  switch (c.type) {
+    case "couverture":
+      corps = couverture(c);
+      break;
+    case "section":
+      corps = section(c);
+      break;
+    case "titre_cantique":
+      corps = titreCantique(c);
+      break;
+    case "bilingue":
+      corps = bilingue(deck, c);
+      break;
+    default:
+      corps = "";
+  }
+  return corps + logo(deck) + pied(deck, slide, i);
+}
+
+/** La légende d'une vignette : une première ligne et une seconde plus discrète, échappées. */
+export function titreVignette(slide) {
+  const c = slide.contenu ?? {};
+  let haut = "";
+  let bas = "";
+  switch (c.type) {
+    case "couverture":
+      [haut, bas] = [c.titre_fr, c.date_fr];
+      break;
+    case "section":
+      [haut, bas] = [c.fr, c.mg];
+      break;
+    case "titre_cantique":
+      [haut, bas] = [`Cantique ${c.numero}`, c.titre_mg];
+      break;
+    case "bilingue":
+      [haut, bas] = [c.entete_fr, c.fr && c.fr.length ? c.fr[0].texte : ""];
+      break;
+    default:
+      break;
+  }
+  return `<span class="vt-haut">${esc(haut)}</span><span class="vt-bas">${esc(bas)}</span>`;
+}

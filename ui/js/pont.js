@@ -1,0 +1,63 @@
+// Le seul module qui parle au programme : chaque appel passe par `window.orisande`, fourni par
+// la fenêtre d'Orisande. Un refus devient une Error qui porte le texte français du programme.
+
+const SANS_PONT =
+  "L'interface native d'Orisande est indisponible : cette page doit être ouverte par l'application Orisande.";
+
+function interfaceNative() {
+  const api = window.orisande;
+  if (!api || typeof api.appeler !== "function") throw new Error(SANS_PONT);
+  return api;
+}
+
+function enErreur(e) {
+  return e instanceof Error ? e : new Error(String(e));
+}
+
+/** Vrai quand la page tourne dans la fenêtre d'Orisande. */
+export function pontDisponible() {
+  return Boolean(window.orisande && typeof window.orisande.appeler === "function");
+}
+
+/** Appelle la commande `commande` avec l'objet de ses arguments nommés ; sa réponse JSON. */
+export async function appeler(commande, args = {}) {
+  const api = interfaceNative();
+  try {
+    return await api.appeler(commande, args);
+  } catch (e) {
+    throw enErreur(e);
+  }
+}
+
+/** Met la fenêtre en plein écran (`actif` vrai) ou l'en sort. */
+export async function pleinEcranFenetre(actif) {
+  const api = interfaceNative();
+  try {
+    return await api.pleinEcran(actif);
+  } catch (e) {
+    throw enErreur(e);
+  }
+}
+
+/** Vrai quand la fenêtre est en plein écran. */
+export async function fenetreEnPleinEcran() {
+  const api = interfaceNative();
+  try {
+    return await api.estPleinEcran();
+  } catch (e) {
+    throw enErreur(e);
+  }
+}
+
+/** Appelle `traiter(detail)` à chaque nouvelle de l'avancement d'une construction : {faits, total}. */
+export function suivreProgression(traiter) {
+  window.addEventListener("orisande-progression", (ev) => {
+    const d = ev.detail;
+    if (d && Number.isFinite(d.faits) && Number.isFinite(d.total)) traiter({ faits: d.faits, total: d.total });
+  });
+}
+
+/** Hôte de l'API en service ; vide pour les données de démonstration (ou hors de l'application). */
+export function hoteApi() {
+  return pontDisponible() && typeof window.orisande.hoteApi === "string" ? window.orisande.hoteApi : "";
+}

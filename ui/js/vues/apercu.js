@@ -1,0 +1,160 @@
+// L'aperçu : la scène et sa slide, le compteur, les outils de taille, les vignettes.
+
+import { couleurAccent, htmlSlide, titreVignette } from "../dessin_slide.js";
+import { CLE_VIGNETTES, ecrireStockage, etat, lireStockage } from "../etat.js";
+import { fermerEditeur } from "./editeur.js";
+import { filtrerPlan, marquerEtape, rendrePlan } from "./plan.js";
+
+const $ = (id) => document.getElementById(id);
+
+const LARGEUR_VIGNETTE = 112;
+let vignetteActive = null;
+let observateur = null;
+
+/** Vrai quand la configuration garde une correction pour cette slide. */
+export function estAjustee(slide) {
+  const a = etat.config && etat.config.ajustements;
+  return Boolean(a && Object.prototype.hasOwnProperty.call(a, slide.cle));
+}
+
+/** Active les outils qui ont un sens pour la slide montrée. */
+export function majOutils(slide) {
+  const type = slide ? slide.contenu.type : null;
+  const bilingue = type === "bilingue";
+  $("btn_moins").disabled = !bilingue;
+  $("btn_plus").disabled = !bilingue;
+  $("btn_modifier").disabled = !(bilingue || type === "couverture");
+  const ajustee = Boolean(slide) && estAjustee(slide);
+  $("btn_reinit").disabled = !ajustee;
+  const taille = $("taille_slide");
+  taille.textContent = bilingue ? `${slide.contenu.taille} pt` : "—";
+  taille.classList.toggle("ajustee", ajustee);
+}
+
+/** Donne à la slide la plus grande taille 16:9 qui tient dans la scène. */
+export function dimensionner() {
+  const slide = $("slide");
+  const scene = $("scene");
+  slide.style.width = "0px";
+  const marge = etat.projection ? 0 : 32;
+  const largeur = Math.min(scene.clientWidth - marge, ((scene.clientHeight - marge) * 16) / 9);
+  slide.style.width = `${Math.max(largeur, 100)}px`;
+  slide.style.setProperty("--pt", `${largeur / 960}px`);
+}
+
+function dessinerVignette(vignette) {
+  if (vignette.dataset.dessinee) return;
+  const i = Number(vignette.dataset.i);
+  const slide = etat.deck && etat.deck.slides[i];
+  if (!slide) return;
+  vignette.dataset.dessinee = "1";
+  vignette.querySelector(".mini").innerHTML = htmlSlide(etat.deck, slide, i);
+}
+
+// Les vignettes se dessinent quand elles entrent dans la bande : un deck de 150 slides
+// s'affiche aussitôt, et seules celles qu'on regarde coûtent un dessin.
+function observer(bande) {
+  if (observateur) observateur.disconnect();
+  observateur = new IntersectionObserver(
+    (entrees) => {
+      for (const e of entrees) if (e.isIntersecting) dessinerVignette(e.target);
+    },
+    { root: bande, rootMargin: "0px 400px" },
+  );
+  bande.querySelectorAll(".vignette").forEach((v) => observateur.observe(v));
+}
+
+function rendreVignettes(deck) {
+  const bande = $("vignettes");
+  bande.style.setProperty("--accent", couleurAccent(deck));
+  bande.innerHTML = deck.slides
+    .map(
+      (s, i) =>
+        `<button type="button" class="vignette" data-i="${i}" aria-label="Slide ${i + 1}">` +
+        `<span class="mini slide-dessin" style="--pt:${LARGEUR_VIGNETTE / 960}px"></span>` +
+        `<span class="numero">${i + 1}</span>` +
+        `<span class="vt">${titreVignette(s)}</span></button>`,
+    )
+    .join("");
+  vignetteActive = null;
+  bande.onclick = (ev) => {
+    const v = ev.target.closest("button.vignette");
+    if (v) afficher(Number(v.dataset.i));
+  };
+  observer(bande);
+}
+
+/** Redessine une vignette après une correction de sa slide. */
+export function redessinerVignette(i) {
+  const v = $("vignettes").querySelector(`.vignette[data-i="${i}"]`);
+  if (!v) return;
+  delete v.dataset.dessinee;
+  v.querySelector(".vt").innerHTML = titreVignette(etat.deck.slides[i]);
+  dessinerVignette(v);
+}
+
+/** Montre un deck construit : plan, vignettes, première slide. */
+export function rendreDeck(deck) {
+  etat.deck = deck;
+  $("plan_compteur").textContent = `${deck.plan.length} étapes`;
+  rendrePlan(deck, afficher);
+  filtrerPlan();
+  fermerEditeur();
+  rendreVignettes(deck);
+  afficher(0);
+}
+
+/** Montre la slide `i` (ramenée dans le deck). */
+export function afficher(i) {
+  const deck = etat.deck;
+  if (!deck || !deck.slides.length) return;
+  const n = deck.slides.length;
+  const index = Math.min(Math.max(Number.isFinite(i) ? i : 0, 0), n - 1);
+  etat.index = index;
+  const slide = deck.slides[index];
+  const vue = $("slide");
+  vue.style.setProperty("--accent", couleurAccent(deck));
+  vue.className = "slide slide-dessin";
+  vue.innerHTML = htmlSlide(deck, slide, index);
+  $("compteur").textContent = `${index + 1} / ${n}`;
+  marquerEtape(index);
+  majOutils(slide);
+  const v = $("vignettes").querySelector(`.vignette[data-i="${index}"]`);
+  if (v !== vignetteActive) {
+    if (vignetteActive) {
+      vignetteActive.classList.remove("active");
+      vignetteActive.removeAttribute("aria-current");
+    }
+    vignetteActive = v;
+    if (v) {
+      v.classList.add("active");
+      v.setAttribute("aria-current", "true");
+      v.scrollIntoView({ block: "nearest", inline: "center" });
+    }
+  }
+  dimensionner();
+}
+
+/** La slide montrée, ou null. */
+export function slideCourante() {
+  return etat.deck ? etat.deck.slides[etat.index] ?? null : null;
+}
+
+/** Montre ou masque la bande des vignettes, et garde ce choix. */
+function basculerVignettes(visibles) {
+  $("vignettes").classList.toggle("masquees", !visibles);
+  ecrireStockage(CLE_VIGNETTES, visibles ? "visibles" : "masquees");
+  requestAnimationFrame(dimensionner);
+}
+
+/** Branche la scène : taille suivie, interrupteur des vignettes. */
+export function brancherApercu() {
+  const interrupteur = $("toggle_vignettes");
+  interrupteur.checked = lireStockage(CLE_VIGNETTES) !== "masquees";
+  $("vignettes").classList.toggle("masquees", !interrupteur.checked);
+  interrupteur.addEventListener("change", () => basculerVignettes(interrupteur.checked));
+  new ResizeObserver(() => dimensionner()).observe($("scene"));
+  $("vignettes").addEventListener("transitionend", dimensionner);
+  dimensionner();
+}
+

@@ -1,0 +1,168 @@
+// Les corrections d'une slide : taille, texte des colonnes, champs de la couverture. Chaque
+// correction est gardée dans la configuration sous la clé de la slide avant de changer la slide,
+// pour que `original` reste le contenu tel que construit.
+
+import { etat } from "../etat.js";
+import { lignesDepuisParas, lignesRetenues, parasDepuisLignes } from "../paragraphes.js";
+import { esc } from "../texte.js";
+import { lireFormulaire } from "./formulaire.js";
+import { afficher, redessinerVignette, slideCourante } from "./apercu.js";
+
+const $ = (id) => document.getElementById(id);
+
+const TAILLE_MIN = 12;
+const TAILLE_MAX = 72;
+
+const CHAMPS_COUVERTURE = [
+  ["titre_fr", "Titre (FR)"],
+  ["titre_mg", "Titre (MG)"],
+  ["sous_fr", "Sous-titre (FR)"],
+  ["sous_mg", "Sous-titre (MG)"],
+  ["date_fr", "Date (FR)"],
+  ["date_mg", "Date (MG)"],
+  ["theme", "Thème", "large"],
+  ["couleur", "Couleur liturgique", "large"],
+  ["paroisse", "Paroisse", "large"],
+];
+
+let slideEditee = null;
+
+function borner(t) {
+  return Math.min(TAILLE_MAX, Math.max(TAILLE_MIN, t));
+}
+
+/** Garde la correction `patch` de la slide dans la configuration (et donc dans le stockage). */
+export function enregistrerAjustement(slide, patch) {
+  const config = etat.config;
+  if (!config.ajustements || typeof config.ajustements !== "object") config.ajustements = {};
+  const entree = config.ajustements[slide.cle] ?? {};
+  Object.assign(entree, patch);
+  config.ajustements[slide.cle] = entree;
+  if (!slide.original) slide.original = structuredClone(slide.contenu);
+  lireFormulaire();
+}
+
+function remontrer() {
+  redessinerVignette(etat.index);
+  afficher(etat.index);
+}
+
+/** « A− » et « A+ » : change la taille du texte d'une slide bilingue, entre 12 et 72 points. */
+export function changerTaille(delta) {
+  const slide = slideCourante();
+  if (!slide || slide.contenu.type !== "bilingue") return;
+  const t = borner(Number(slide.contenu.taille) + delta);
+  enregistrerAjustement(slide, { taille: t });
+  slide.contenu.taille = t;
+  remontrer();
+}
+
+/** « ↺ » : oublie les corrections de la slide et lui rend son contenu tel que construit. */
+export function reinitialiser() {
+  const slide = slideCourante();
+  if (!slide) return;
+  if (etat.config.ajustements) delete etat.config.ajustements[slide.cle];
+  if (slide.original) {
+    slide.contenu = slide.original;
+    slide.original = null;
+  }
+  lireFormulaire();
+  fermerEditeur();
+  remontrer();
+}
+
+function champ(id, etiquette, valeur, classe = "") {
+  return (
+    `<div class="champ ${classe}"><label for="couv_${id}">${esc(etiquette)}</label>` +
+    `<input type="text" id="couv_${id}" data-couv="${id}" value="${esc(valeur)}" autocomplete="off"></div>`
+  );
+}
+
+/** Ouvre l'éditeur de la slide montrée (couverture ou bilingue). */
+export function ouvrirEditeur() {
+  const slide = slideCourante();
+  if (!slide) return;
+  const c = slide.contenu;
+  if (c.type !== "couverture" && c.type !== "bilingue") return;
+  slideEditee = slide;
+  const pied = slide.pied ? ` (${esc(slide.pied)})` : "";
+  let corps = "";
+  let aide = "";
+  if (c.type === "couverture") {
+    corps = `<div class="grille-couverture">${CHAMPS_COUVERTURE.map(([id, etiquette, classe]) =>
+      champ(id, etiquette, c[id] ?? "", classe),
+    ).join("")}</div>`;
+  } else {
+    aide =
+      ' <span class="editeur-aide">— une ligne = un paragraphe ; <code>§</code> en début de ligne = ' +
+      "indication en italique ; lectures : <code>numéro texte</code>.</span>";
+    corps =
+      `<div class="colonnes-editeur">` +
+      `<div class="champ"><label for="edit_fr">Français</label>` +
+      `<textarea id="edit_fr" rows="10" spellcheck="false">${esc(lignesDepuisParas(c.fr))}</textarea></div>` +
+      `<div class="champ"><label for="edit_mg">Malagasy</label>` +
+      `<textarea id="edit_mg" rows="10" spellcheck="false">${esc(lignesDepuisParas(c.mg))}</textarea></div>` +
+      `</div><div class="champ taille-editeur"><label for="edit_taille">Taille</label>` +
+      `<input type="number" id="edit_taille" min="12" max="72" step="2" value="${esc(c.taille)}"> pt</div>`;
+  }
+  const editeur = $("editeur");
+  editeur.innerHTML =
+    `<header class="editeur-entete"><h2 id="editeur_titre">Modifier la slide</h2>` +
+    `<span class="editeur-section">— ${esc(slide.section_fr)}${pied}</span>${aide}</header>` +
+    `<div class="editeur-corps">${corps}</div>` +
+    `<footer class="editeur-pied"><button type="button" id="edit_fermer" class="secondaire">Fermer</button>` +
+    `<button type="button" id="edit_appliquer" class="primaire">Appliquer</button></footer>`;
+  editeur.hidden = false;
+  $("edit_appliquer").addEventListener("click", appliquerEditeur);
+  $("edit_fermer").addEventListener("click", fermerEditeur);
+  (c.type === "couverture" ? $("couv_titre_fr") : $("edit_fr")).focus();
+}
+
+/** Ferme l'éditeur sans rien changer. */
+export function fermerEditeur() {
+  const editeur = $("editeur");
+  if (editeur.hidden) return;
+  editeur.hidden = true;
+  editeur.replaceChildren();
+  slideEditee = null;
+}
+
+/** Vrai quand l'éditeur est ouvert. */
+export function editeurOuvert() {
+  return !$("editeur").hidden;
+}
+
+/** « Appliquer » : garde la correction, change la slide, ferme l'éditeur. */
+export function appliquerEditeur() {
+  const slide = slideEditee;
+  if (!slide) return;
+  const c = slide.contenu;
+  if (c.type === "couverture") {
+    const champs = {};
+    document.querySelectorAll("#editeur input[data-couv]").forEach((e) => {
+      champs[e.dataset.couv] = e.value.trim();
+    });
+    enregistrerAjustement(slide, { couverture: champs });
+    Object.assign(slide.contenu, champs);
+  } else {
+    const saisie = Number.parseInt($("edit_taille").value, 10);
+    const t = borner(Number.isFinite(saisie) ? saisie : Number(c.taille));
+    const modele = slide.original ?? c;
+    const texteFr = $("edit_fr").value;
+    const texteMg = $("edit_mg").value;
+    enregistrerAjustement(slide, { fr: lignesRetenues(texteFr), mg: lignesRetenues(texteMg), taille: t });
+    slide.contenu.fr = parasDepuisLignes(texteFr, modele.fr);
+    slide.contenu.mg = parasDepuisLignes(texteMg, modele.mg);
+    slide.contenu.taille = t;
+  }
+  fermerEditeur();
+  remontrer();
+}
+
+/** Branche les outils de la barre. */
+export function brancherEditeur() {
+  $("btn_moins").addEventListener("click", () => changerTaille(-2));
+  $("btn_plus").addEventListener("click", () => changerTaille(2));
+  $("btn_modifier").addEventListener("click", ouvrirEditeur);
+  $("btn_reinit").addEventListener("click", reinitialiser);
+}

@@ -1,0 +1,325 @@
+// Le formulaire de préparation : lecture et remplissage de la configuration, vérification des
+// cantiques et des références pendant la frappe, péricope du jour, logo.
+
+import { appeler } from "../pont.js";
+import {
+  LECTURES,
+  LECTURES_LIBRES,
+  SLOTS,
+  SLOTS_LISTE,
+  TAILLE_MINIMALE_DEFAUT,
+  anneeMois,
+  joindreListe,
+  separerListe,
+} from "../config.js";
+import { CLE_CONFIG, ecrireStockage, etat } from "../etat.js";
+import { debounce, esc, texteErreur } from "../texte.js";
+import { message } from "./messages.js";
+
+const $ = (id) => document.getElementById(id);
+
+const AIDE_PREDICATION = "Référence libre : Livre chapitre:versets (ex. Jean 5:1-14, 1 Pierre 2:1-5)";
+const CLES_LECTURES_PERICOPE = {
+  lecture_ancien_testament: "old_testament",
+  lecture_epitre: "epistle",
+  lecture_evangile: "gospel",
+};
+
+function champCantique(slot) {
+  return document.querySelector(`input[data-cantique="${slot}"]`);
+}
+
+function ligneSous(champ) {
+  return champ.parentElement.querySelector(".verif");
+}
+
+/** Écrit une ligne de vérification : texte coupé à l'écran, entier dans l'infobulle. */
+function ecrireLigne(ligne, texte, etatLigne = "") {
+  ligne.textContent = texte;
+  ligne.title = texte;
+  ligne.className = `verif${etatLigne ? ` ${etatLigne}` : ""}`;
+}
+
+// Seule la réponse à la dernière valeur d'un champ s'affiche : une réponse lente arrivée après
+// une plus récente décrirait une valeur qui n'est plus dans le champ.
+const derniers = new Map();
+function nouveauJeton(cle) {
+  const jeton = (derniers.get(cle) ?? 0) + 1;
+  derniers.set(cle, jeton);
+  return jeton;
+}
+function estDernier(cle, jeton) {
+  return derniers.get(cle) === jeton;
+}
+
+/** Copie le formulaire dans `etat.config`, la garde dans le stockage local et la rend. */
+export function lireFormulaire() {
+  const config = etat.config ?? {};
+  config.date = $("date").value;
+  config.deroulement = $("deroulement").value || config.deroulement || "sans_pasteur";
+  const cantiques = config.cantiques && typeof config.cantiques === "object" ? config.cantiques : {};
+  for (const slot of SLOTS) {
+    const valeur = champCantique(slot).value;
+    cantiques[slot] = SLOTS_LISTE.includes(slot) ? separerListe(valeur) : valeur.trim();
+  }
+  config.cantiques = cantiques;
+  for (const lecture of LECTURES) config[lecture] = $(lecture).value.trim();
+  config.confession_de_foi = $("confession_de_foi").value;
+  config.paroisse = $("paroisse").value.trim();
+  config.logo = config.logo ?? "";
+  config.page_titre_cantiques = $("page_titre_cantiques").checked;
+  config.refrain_apres_chaque_strophe = $("refrain_apres_chaque_strophe").checked;
+  const taille = Number.parseInt($("taille_minimale").value, 10);
+  config.taille_minimale = Number.isFinite(taille) ? taille : TAILLE_MINIMALE_DEFAUT;
+  etat.config = config;
+  ecrireStockage(CLE_CONFIG, JSON.stringify(config));
+  return config;
+}
+
+/** Fait de `config` la configuration de la page et remplit le formulaire, puis vérifie tout. */
+export function remplirFormulaire(config) {
+  etat.config = config;
+  $("date").value = config.date ?? "";
+  if (config.deroulement) $("deroulement").value = config.deroulement;
+  const cantiques = config.cantiques ?? {};
+  for (const slot of SLOTS) {
+    const valeur = cantiques[slot];
+    champCantique(slot).value = SLOTS_LISTE.includes(slot) ? joindreListe(valeur ?? []) : valeur ?? "";
+  }
+  for (const lecture of LECTURES) $(lecture).value = config[lecture] ?? "";
+  if (LECTURES_LIBRES.some((l) => (config[l] ?? "") !== "")) $("lectures_libres").open = true;
+  if (!config.ajustements || typeof config.ajustements !== "object") config.ajustements = {};
+  $("confession_de_foi").value = config.confession_de_foi || "apostolique";
+  $("paroisse").value = config.paroisse ?? "";
+  config.logo = config.logo ?? "";
+  afficherLogo();
+  $("page_titre_cantiques").checked = config.page_titre_cantiques !== false;
+  $("refrain_apres_chaque_strophe").checked = config.refrain_apres_chaque_strophe !== false;
+  $("taille_minimale").value = String(config.taille_minimale ?? TAILLE_MINIMALE_DEFAUT);
+  if ($("taille_minimale").selectedIndex < 0) $("taille_minimale").value = String(TAILLE_MINIMALE_DEFAUT);
+  chargerPericope();
+  for (const slot of SLOTS) verifierCantique(champCantique(slot));
+  for (const lecture of LECTURES) verifierReference($(lecture));
+}
+
+/** Remplit la liste des déroulements. */
+export async function chargerDeroulements() {
+  try {
+    const liste = await appeler("deroulements");
+    const choix = $("deroulement");
+    choix.innerHTML = liste.map(([id, nom]) => `<option value="${esc(id)}">${esc(nom)}</option>`).join("");
+  } catch (e) {
+    message("erreur", esc(texteErreur(e)));
+  }
+}
+
+function panneauPericope(texte, genre) {
+  const panneau = $("pericope");
+  panneau.className = `pericope ${genre}`;
+  panneau.style.borderLeftColor = "";
+  panneau.textContent = texte;
+  return panneau;
+}
+
+function remettrePlaceholders(textes = null) {
+  for (const champ of LECTURES_LIBRES) {
+    $(champ).placeholder = textes ? `péricope : ${textes[champ] ?? ""}` : "péricope";
+  }
+}
+
+/** Montre la péricope de la date choisie, ou les dates du mois quand il n'y en a pas ce jour-là. */
+export async function chargerPericope() {
+  const jeton = nouveauJeton("pericope");
+  const date = $("date").value;
+  if (!date) {
+    panneauPericope("Choisissez une date…", "vide");
+    remettrePlaceholders();
+    return;
+  }
+  panneauPericope("Chargement de la péricope…", "vide");
+  const am = anneeMois(date);
+  try {
+    const liste = await appeler("pericopes_mois", { annee: am ? am.annee : 0, mois: am ? am.mois : 0 });
+    if (!estDernier("pericope", jeton)) return;
+    const p = liste.find((e) => e.date === date);
+    if (!p) {
+      const panneau = panneauPericope("", "erreur");
+      panneau.innerHTML =
+        `Pas de péricope le ${esc(date)}. Dates de ce mois : ` +
+        liste
+          .map((e) => `<a href="#" class="lien-date" data-date="${esc(e.date)}">${esc(String(e.date).slice(8))}</a>`)
+          .join(", ");
+      remettrePlaceholders();
+      return;
+    }
+    const fr = p.lectures_fr ?? {};
+    const mg = p.lectures_mg ?? {};
+    const textes = {};
+    for (const [champ, cle] of Object.entries(CLES_LECTURES_PERICOPE)) textes[champ] = fr[cle] ?? "";
+    remettrePlaceholders(textes);
+    const ligne = (etiquette, cle) =>
+      `<span class="pericope-lecture">${etiquette}</span><span>${esc(fr[cle] || "—")} · ${esc(mg[cle] ?? "")}</span>`;
+    const panneau = panneauPericope("", "");
+    panneau.style.borderLeftColor = p.couleur_hex || "#1e3a8a";
+    panneau.innerHTML =
+      `<b>${esc(p.titre_fr)}</b><br>${esc(p.titre_mg)}<br>` +
+      `Thème : ${esc(p.theme_fr)} — ${esc(p.theme_mg)} · Couleur : ${esc(p.couleur_fr)}` +
+      `<div class="pericope-lectures">${ligne("AT", "old_testament")}${ligne("Épître", "epistle")}` +
+      `${ligne("Évangile", "gospel")}</div>`;
+  } catch (e) {
+    if (!estDernier("pericope", jeton)) return;
+    panneauPericope(texteErreur(e), "erreur");
+    remettrePlaceholders();
+  }
+}
+
+function partieCantique(a) {
+  let partie = `${a.numero} · ${a.titre_mg}`;
+  const choisies = a.strophes_choisies ?? [];
+  if (choisies.length < a.nb_strophes) partie += ` (str. ${choisies.join(",")})`;
+  if (a.traduction_manquante) partie += " ⚠ pas de FR";
+  return partie;
+}
+
+/** Vérifie le ou les cantiques d'un champ et écrit la réponse sous lui. */
+export async function verifierCantique(champ) {
+  const slot = champ.dataset.cantique;
+  const ligne = ligneSous(champ);
+  const jeton = nouveauJeton(`cantique:${slot}`);
+  ecrireLigne(ligne, "");
+  const liste = SLOTS_LISTE.includes(slot);
+  const valeur = champ.value.trim();
+  if (valeur === "") {
+    ecrireLigne(ligne, liste ? "" : "— non défini —");
+    return;
+  }
+  ligne.classList.add("attente");
+  const specs = liste ? separerListe(valeur) : [valeur];
+  const parties = [];
+  let enErreur = false;
+  for (const spec of specs) {
+    try {
+      parties.push(partieCantique(await appeler("apercu_cantique", { spec })));
+    } catch (e) {
+      parties.push(`✗ ${texteErreur(e)}`);
+      enErreur = true;
+    }
+    if (!estDernier(`cantique:${slot}`, jeton)) return;
+  }
+  ecrireLigne(ligne, parties.join(" · "), enErreur ? "erreur" : "");
+}
+
+/** Vérifie la référence d'un champ de lecture et écrit la réponse sous lui. */
+export async function verifierReference(champ) {
+  const ligne = document.querySelector(`.verif[data-info="${champ.id}"]`);
+  const jeton = nouveauJeton(`lecture:${champ.id}`);
+  const valeur = champ.value.trim();
+  if (valeur === "") {
+    ecrireLigne(ligne, champ.id === "lecture_predication" ? AIDE_PREDICATION : "");
+    return;
+  }
+  ecrireLigne(ligne, "", "attente");
+  try {
+    const reponse = await appeler("verifier_reference", { reference: valeur });
+    if (estDernier(`lecture:${champ.id}`, jeton)) ecrireLigne(ligne, String(reponse), "succes");
+  } catch (e) {
+    if (estDernier(`lecture:${champ.id}`, jeton)) ecrireLigne(ligne, texteErreur(e), "erreur");
+  }
+}
+
+/** Montre le logo choisi : vignette, nom du fichier, bouton « Retirer ». */
+export async function afficherLogo() {
+  const jeton = nouveauJeton("logo");
+  const chemin = etat.config?.logo ?? "";
+  const vignette = $("logo_vignette");
+  const nom = $("logo_nom");
+  $("btn_logo_retirer").hidden = chemin === "";
+  if (chemin === "") {
+    vignette.className = "logo-vignette vide";
+    vignette.textContent = "—";
+    nom.textContent = "Aucun logo";
+    nom.removeAttribute("title");
+    return;
+  }
+  nom.textContent = chemin.split(/[/\\]/).pop();
+  nom.title = chemin;
+  try {
+    const logo = await appeler("logo_apercu", { chemin });
+    if (!estDernier("logo", jeton)) return;
+    const image = document.createElement("img");
+    image.alt = "";
+    image.src = `data:${logo.mime};base64,${logo.base64}`;
+    vignette.className = "logo-vignette";
+    vignette.replaceChildren(image);
+  } catch (e) {
+    if (!estDernier("logo", jeton)) return;
+    vignette.className = "logo-vignette erreur";
+    vignette.textContent = "✗";
+    nom.title = texteErreur(e);
+    message("erreur", esc(texteErreur(e)));
+  }
+}
+
+/** « Parcourir… » : choisit un fichier de logo. */
+export async function choisirLogo() {
+  try {
+    const chemin = await appeler("choisir_logo");
+    if (chemin === null || chemin === undefined) return;
+    etat.config.logo = chemin;
+    lireFormulaire();
+    afficherLogo();
+  } catch (e) {
+    message("erreur", esc(texteErreur(e)));
+  }
+}
+
+/** « Retirer » : plus de logo. */
+export function retirerLogo() {
+  etat.config.logo = "";
+  lireFormulaire();
+  afficherLogo();
+}
+
+/** Branche les champs : vérifications retardées, lecture du formulaire à chaque changement. */
+export function brancherFormulaire() {
+  $("date").addEventListener("change", () => {
+    lireFormulaire();
+    chargerPericope();
+  });
+  for (const slot of SLOTS) {
+    const champ = champCantique(slot);
+    const verifier = debounce(() => {
+      lireFormulaire();
+      verifierCantique(champ);
+    }, 400);
+    champ.addEventListener("input", verifier);
+  }
+  for (const lecture of LECTURES) {
+    const champ = $(lecture);
+    const verifier = debounce(() => {
+      lireFormulaire();
+      verifierReference(champ);
+    }, 500);
+    champ.addEventListener("input", verifier);
+  }
+  for (const id of [
+    "confession_de_foi",
+    "paroisse",
+    "page_titre_cantiques",
+    "refrain_apres_chaque_strophe",
+    "deroulement",
+    "taille_minimale",
+  ]) {
+    $(id).addEventListener("change", () => lireFormulaire());
+  }
+  $("pericope").addEventListener("click", (ev) => {
+    const lien = ev.target.closest("a.lien-date");
+    if (!lien) return;
+    ev.preventDefault();
+    $("date").value = lien.dataset.date;
+    lireFormulaire();
+    chargerPericope();
+  });
+  $("btn_logo").addEventListener("click", choisirLogo);
+  $("btn_logo_retirer").addEventListener("click", retirerLogo);
+}
