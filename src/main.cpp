@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -13,8 +14,20 @@
 
 namespace {
 
+constexpr const char* echec_lancement = "erreur au lancement de Orisande";
+
+bool variable_presente(const char* nom) {
+  const char* valeur = std::getenv(nom);
+  return valeur && *valeur;
+}
+
 // La fenêtre vit dans un module à côté du programme, chargé seulement quand on l'ouvre.
 int lancer_fenetre(int argc, char** argv) {
+  // Sans affichage, GTK ne pourrait rien ouvrir : on le dit avant même de le charger.
+  if (!variable_presente("DISPLAY") && !variable_presente("WAYLAND_DISPLAY")) {
+    std::cerr << echec_lancement << "\naucun affichage (DISPLAY et WAYLAND_DISPLAY absents)\n";
+    return 1;
+  }
   std::error_code ec;
   const auto dossier = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
   const auto module = dossier / "orisande-fenetre.so";
@@ -22,7 +35,9 @@ int lancer_fenetre(int argc, char** argv) {
   using Lancer = int (*)(int, char**);
   auto lancer = poignee ? reinterpret_cast<Lancer>(dlsym(poignee, "orisande_lancer_application")) : nullptr;
   if (!lancer) {
-    std::cerr << "erreur au lancement de Orisande\n" << dlerror() << '\n';
+    const char* raison = dlerror();
+    std::cerr << echec_lancement << '\n'
+              << (raison ? raison : "module de la fenêtre introuvable : " + module.string()) << '\n';
     return 1;
   }
   return lancer(argc, argv);

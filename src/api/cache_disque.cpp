@@ -83,7 +83,7 @@ Resultat<std::uint64_t> vider_cache(const std::filesystem::path& dossier) {
     if (S_ISDIR(infos.st_mode)) continue;
     if (::unlinkat(::dirfd(liste.get()), entree->d_name, 0) != 0) {
       if (errno == ENOENT) continue;  // déjà supprimé par ailleurs entre-temps
-      return erreur(commun::texte_systeme(errno));
+      return erreur(commun::texte_erreur_fichier(errno, dossier / entree->d_name));
     }
     ++supprimes;
   }

@@ -4,6 +4,7 @@
 
 #include "api/cache_disque.hpp"
 #include "api/client_http.hpp"
+#include "commun/json.hpp"
 #include "commun/utf8.hpp"
 
 namespace orisande::api {
@@ -22,8 +23,13 @@ std::string detail_erreur(const std::string& corps) {
 }  // namespace
 
 Resultat<Json> requete_api(const lib::Etat& etat, std::string_view chemin) {
+  // Les documents d'une base « file:// » sont déjà sur le disque : le cache ne garde que ce
+  // qu'une vraie API a répondu, et ne sert jamais les données de démonstration à une autre base.
+  const bool locale = etat.base_api.starts_with("file://");
   const auto fichier = etat.dossier_cache / nom_fichier_cache(chemin);
-  if (auto gardee = lire_cache(fichier)) return std::move(*gardee);
+  if (!locale) {
+    if (auto gardee = lire_cache(fichier)) return std::move(*gardee);
+  }
 
   const std::string url = etat.base_api + std::string(chemin);
   if (!etat.client_api) return erreur(fmt::format("Connexion impossible à {} : {}", url, "client http"));
@@ -33,21 +39,18 @@ Resultat<Json> requete_api(const lib::Etat& etat, std::string_view chemin) {
     return erreur(fmt::format("Connexion impossible à {} : {}", url, reponse.error().description));
   }
 
-  const std::string corps = commun::utf8_avec_remplacement(reponse->corps);
+  // Un échappement « \ud800 » isolé se lit comme un octet invalide : U+FFFD à sa place.
+  const std::string corps = commun::remplacer_surrogats_isoles(commun::utf8_avec_remplacement(reponse->corps));
   // « file:// » ne connaît pas de code d'état : 0 veut dire que le fichier a été lu.
   const long statut = reponse->statut;
   if (statut != 0 && (statut < 200 || statut > 299)) {
     return erreur(fmt::format("HTTP {} sur {} : {}", statut, chemin, detail_erreur(corps)));
   }
 
-  Json valeur;
-  try {
-    valeur = Json::parse(corps);
-  } catch (const Json::exception& e) {
-    return erreur(fmt::format("JSON invalide sur {} : {}", chemin, description_erreur_json(e)));
-  }
-  ecrire_cache(fichier, corps);
-  return valeur;
+  auto valeur = commun::lire_json(corps);
+  if (!valeur) return erreur(fmt::format("JSON invalide sur {} : {}", chemin, valeur.error()));
+  if (!locale) ecrire_cache(fichier, corps);
+  return std::move(*valeur);
 }
 
 }  // namespace orisande::api

@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "commun/fichiers.hpp"
+#include "commun/json.hpp"
 #include "commun/utf8.hpp"
 #include "textes/textes.hpp"
 #include "textes/unicode.hpp"
@@ -54,17 +57,27 @@ std::optional<fs::path> localiser_textes_locaux(const fs::path& dossier_configur
   return fichier;
 }
 
-Json charger_textes_locaux(const std::optional<fs::path>& fichier) {
-  Json textes = document_integre();
-  if (!fichier) return textes;
+TextesCharges lire_textes_locaux(const std::optional<fs::path>& fichier) {
+  TextesCharges charges{document_integre(), std::nullopt};
+  if (!fichier) return charges;
+  const auto ignorer = [&](std::string raison) {
+    // La raison suit « illisible ( » : une majuscule ASCII de tête passe en minuscule.
+    if (!raison.empty() && raison[0] >= 'A' && raison[0] <= 'Z') raison[0] = static_cast<char>(raison[0] - 'A' + 'a');
+    charges.avertissement = fmt::format("Textes locaux ignorés : {} illisible ({})", nom_textes_locaux, raison);
+    return charges;
+  };
   // lire_fichier refuse aussitôt un tube ou un périphérique : la construction ne bloque jamais.
-  const auto contenu = commun::lire_fichier(*fichier);
-  if (!contenu || !commun::utf8_valide(*contenu)) return textes;
-  Json utilisateur = Json::parse(*contenu, nullptr, false);
-  if (utilisateur.is_discarded() || !utilisateur.is_object()) return textes;
-  for (auto& [nom, valeur] : utilisateur.items()) textes[nom] = std::move(valeur);
-  return textes;
+  const auto contenu = commun::lire_fichier(*fichier, commun::Nommer::non);
+  if (!contenu) return ignorer(contenu.error());
+  if (!commun::utf8_valide(*contenu)) return ignorer("n'est pas un texte UTF-8 valide");
+  auto utilisateur = commun::lire_json(*contenu);
+  if (!utilisateur) return ignorer(utilisateur.error());
+  if (!utilisateur->is_object()) return ignorer("n'est pas un objet JSON");
+  for (auto& [nom, valeur] : utilisateur->items()) charges.textes[nom] = std::move(valeur);
+  return charges;
 }
+
+Json charger_textes_locaux(const std::optional<fs::path>& fichier) { return lire_textes_locaux(fichier).textes; }
 
 std::optional<TexteLocal> chercher_texte_local(const Json& textes, std::string_view cle, std::string_view variante) {
   if (!textes.is_object()) return std::nullopt;
@@ -82,7 +95,7 @@ Resultat<Json> commande_dossier_config(const lib::Etat& etat, lib::Lanceur& lanc
   const fs::path& dossier = etat.dossier_configuration;
   std::error_code ec;
   fs::create_directories(dossier, ec);
-  if (ec) return erreur(commun::texte_systeme(ec.value()));
+  if (ec) return erreur(commun::texte_erreur_fichier(ec.value(), dossier));
 
   // Jamais réécrit : un lien symbolique, même cassé, compte comme un fichier présent.
   const fs::path exemple = dossier / nom_exemple_textes_locaux;
@@ -91,8 +104,8 @@ Resultat<Json> commande_dossier_config(const lib::Etat& etat, lib::Lanceur& lanc
     (void)commun::ecrire_fichier_atomique(exemple, integres);
   }
 
-  if (::stat(dossier.c_str(), &infos) != 0) return erreur(commun::texte_systeme(errno));
-  if (!S_ISDIR(infos.st_mode)) return erreur(commun::texte_systeme(ENOTDIR));
+  if (::stat(dossier.c_str(), &infos) != 0) return erreur(commun::texte_erreur_fichier(errno, dossier));
+  if (!S_ISDIR(infos.st_mode)) return erreur("Ce n'est pas un dossier : " + dossier.string());
   if (auto ouvert = lanceur.ouvrir(dossier.string()); !ouvert) return erreur(ouvert.error());
   return Json(dossier.string());
 }

@@ -27,9 +27,20 @@ std::string_view textes_integres();
 /// fichiers y signale une entrée (de quelque genre que ce soit), sinon rien.
 std::optional<std::filesystem::path> localiser_textes_locaux(const std::filesystem::path& dossier_configuration);
 
+/// Les textes fusionnés, et ce qu'il faut dire quand le fichier de l'utilisateur n'a pas servi.
+struct TextesCharges {
+  Json textes;
+  /// « Textes locaux ignorés : textes_locaux.json illisible ({raison}) », ou rien.
+  std::optional<std::string> avertissement;
+};
+
 /// Les textes intégrés, dont chaque membre du fichier `fichier` (s'il y en a un) remplace ou
 /// complète le membre du même nom. Un fichier illisible, qui n'est pas un fichier ordinaire,
-/// pas de l'UTF-8, pas du JSON ou pas un objet est ignoré sans message.
+/// pas de l'UTF-8, pas du JSON ou pas un objet laisse les textes intégrés seuls, avec un
+/// avertissement qui en donne la raison en français.
+TextesCharges lire_textes_locaux(const std::optional<std::filesystem::path>& fichier);
+
+/// Les textes de `lire_textes_locaux`, sans l'avertissement.
 Json charger_textes_locaux(const std::optional<std::filesystem::path>& fichier);
 
 /// Le texte local d'une étape : ses paragraphes français et malgaches.

@@ -1,13 +1,21 @@
 #include "cli/ligne_de_commande.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <optional>
 
 #include <fmt/format.h>
 
+#include "commun/fichiers.hpp"
+#include "commun/json.hpp"
 #include "commun/resultat.hpp"
+#include "commun/utf8.hpp"
 #include "lib/commandes.hpp"
 #include "lib/commandes_config.hpp"
 #include "lib/etat.hpp"
@@ -31,10 +39,15 @@ Commandes :
   exporter CULTE.json -o SORTIE.pptx
                                  exporte le culte enregistré en présentation PowerPoint.
 
+  help, aide                     affiche cette aide, comme --help.
+
+  Pour exporter, SORTIE peut être un dossier existant : le fichier y prend le nom proposé
+  (Culte_DATE_PERICOPE.pptx). Un nom sans aucune extension reçoit « .pptx ».
+
 Options :
   --choix CHEMIN   répond CHEMIN à chaque dialogue de fichier (sans elle : annulé)
-  --help           affiche cette aide
-  --version        affiche la version
+  --help, -h       affiche cette aide
+  --version, -V    affiche la version
 
 Variables d'environnement :
   ORISANDE_API     URL de base de l'API (par défaut : les données de démonstration)
@@ -67,8 +80,33 @@ std::optional<Options> lire_options(const std::vector<std::string>& mots, std::s
 }
 
 int usage(const std::string& probleme) {
-  std::cerr << "orisande : " << probleme << "\nEssayez « orisande --help ».\n";
+  // Le problème recopie souvent un mot de l'utilisateur : il reste de l'UTF-8 valide.
+  std::cerr << "orisande : " << commun::utf8_avec_remplacement(probleme) << "\nEssayez « orisande --help ».\n";
   return sortie_usage;
+}
+
+// Un mot qui s'écrit comme une option (« -x », « --xyz »), « - » seul n'en étant pas une.
+bool ressemble_a_une_option(const std::string& mot) { return mot.size() > 1 && mot[0] == '-'; }
+
+// La première option de `mots` que la sous-commande ne connaît pas (`connues`), s'il y en a une.
+std::optional<std::string> option_inconnue(const std::vector<std::string>& mots,
+                                           std::initializer_list<std::string_view> connues = {}) {
+  for (const auto& m : mots) {
+    if (!ressemble_a_une_option(m)) continue;
+    if (std::find(connues.begin(), connues.end(), m) == connues.end()) return m;
+  }
+  return std::nullopt;
+}
+
+int usage_option_inconnue(const std::string& option) {
+  std::cerr << "Option inconnue : " << commun::utf8_avec_remplacement(option) << " (voir orisande --help)\n";
+  return sortie_usage;
+}
+
+// Une sous-commande qui ne prend aucun mot : les mots en trop sont une erreur d'usage.
+std::optional<int> refuser_mots_en_trop(const std::vector<std::string>& mots) {
+  if (mots.size() <= 1) return std::nullopt;
+  return usage(fmt::format("{} ne prend aucun argument (« {} » en trop)", mots[0], mots[1]));
 }
 
 void afficher_json(const Json& valeur) {
@@ -76,14 +114,13 @@ void afficher_json(const Json& valeur) {
 }
 
 int commande(const Options& o) {
+  if (const auto option = option_inconnue(o.mots)) return usage_option_inconnue(*option);
   if (o.mots.size() < 2 || o.mots.size() > 3) return usage("usage : orisande commande NOM [ARGUMENTS_JSON]");
   Json arguments = Json::object();
   if (o.mots.size() == 3) {
-    try {
-      arguments = Json::parse(o.mots[2]);
-    } catch (const std::exception& e) {
-      return usage("arguments JSON illisibles : " + description_erreur_json(e));
-    }
+    auto lu = commun::lire_json(o.mots[2]);
+    if (!lu) return usage("arguments JSON illisibles : " + lu.error());
+    arguments = std::move(*lu);
   }
   const lib::Etat etat = lib::preparer_etat();
   lib::DialoguesReponseFixe dialogues(o.choix);
@@ -97,7 +134,9 @@ int commande(const Options& o) {
   return sortie_ok;
 }
 
-int lister_commandes(const Options&) {
+int lister_commandes(const Options& o) {
+  if (const auto option = option_inconnue(o.mots)) return usage_option_inconnue(*option);
+  if (const auto refus = refuser_mots_en_trop(o.mots)) return *refus;
   for (const auto& c : lib::table_des_commandes()) {
     std::cout << c.nom << (c.execution == lib::Execution::async ? " (async)" : " (sync)");
     for (const auto& a : c.arguments) std::cout << ' ' << a.nom << ':' << a.type_json;
@@ -112,21 +151,55 @@ Resultat<Json> lire_culte(const std::string& chemin) {
   return lib::commande_charger_config(dialogue);
 }
 
-// Exécute une commande de la table sur le culte enregistré dans `culte`, comme la page.
-Resultat<Json> commande_sur_culte(const char* nom, const std::string& culte, Json arguments,
-                                  std::optional<std::string> choix) {
+// Exécute une commande de la table sur le culte enregistré dans `culte`, comme la page ;
+// `dialogues` répond à son dialogue de fichier.
+Resultat<Json> commande_sur_culte(const char* nom, const std::string& culte, Json arguments, lib::Dialogues& dialogues) {
   auto config = lire_culte(culte);
   if (!config) return erreur(config.error());
   arguments["config"] = std::move(*config);
-  const lib::Etat etat = lib::preparer_etat();
-  lib::DialoguesReponseFixe dialogues(std::move(choix));
+  lib::Etat etat = lib::preparer_etat();
+  // Sur un terminal, l'avancement des téléchargements tient sur une ligne qui se met à jour ;
+  // redirigé, stderr ne reçoit rien de plus.
+  bool ligne_ecrite = false;
+  if (isatty(STDERR_FILENO)) {
+    etat.progression = [&ligne_ecrite](std::size_t faits, std::size_t total) {
+      std::cerr << fmt::format("\rTéléchargement des textes… {}/{}", faits, total) << std::flush;
+      ligne_ecrite = true;
+    };
+  }
   lib::Contexte contexte{etat, dialogues};
-  return lib::executer_commande(nom, arguments, contexte);
+  auto resultat = lib::executer_commande(nom, arguments, contexte);
+  if (ligne_ecrite) std::cerr << '\n';
+  return resultat;
 }
 
+// Le dialogue d'enregistrement de l'export, répondu par « -o » : un dossier existant (ou un
+// chemin finissant par « / ») reçoit le nom proposé, un nom sans aucune extension reçoit la
+// première du filtre (« .pptx »), tout autre nom est gardé tel quel.
+class DialogueSortie final : public lib::Dialogues {
+ public:
+  explicit DialogueSortie(std::string sortie) : sortie_(std::move(sortie)) {}
+  Resultat<std::optional<std::string>> demander(const lib::DemandeFichier& demande) override {
+    // Un octet nul couperait le chemin : l'écriture le refusera, sans qu'on en regarde le début.
+    if (commun::contient_octet_nul(sortie_)) return sortie_;
+    struct stat infos {};
+    const bool dossier = sortie_.ends_with('/') || (::stat(sortie_.c_str(), &infos) == 0 && S_ISDIR(infos.st_mode));
+    if (dossier) return (std::filesystem::path(sortie_) / demande.nom_propose).string();
+    if (!std::filesystem::path(sortie_).has_extension() && !demande.filtre.extensions.empty()) {
+      return sortie_ + "." + demande.filtre.extensions.front();
+    }
+    return sortie_;
+  }
+
+ private:
+  std::string sortie_;
+};
+
 int construire(const Options& o) {
+  if (const auto option = option_inconnue(o.mots)) return usage_option_inconnue(*option);
   if (o.mots.size() != 2) return usage("usage : orisande construire CULTE.json");
-  const auto deck = commande_sur_culte("construire", o.mots[1], Json::object(), std::nullopt);
+  lib::DialoguesReponseFixe aucun(std::nullopt);
+  const auto deck = commande_sur_culte("construire", o.mots[1], Json::object(), aucun);
   if (!deck) {
     std::cerr << deck.error() << '\n';
     return sortie_refus;
@@ -142,12 +215,15 @@ int exporter(const Options& o) {
     if (o.mots[i] == "-o" || o.mots[i] == "--sortie") {
       if (i + 1 >= o.mots.size()) return usage("l'option -o attend un chemin");
       sortie = o.mots[++i];
+    } else if (ressemble_a_une_option(o.mots[i])) {
+      return usage_option_inconnue(o.mots[i]);
     } else {
       mots.push_back(o.mots[i]);
     }
   }
   if (mots.size() != 1 || !sortie) return usage("usage : orisande exporter CULTE.json -o SORTIE.pptx");
-  const auto resultat = commande_sur_culte("exporter_pptx", mots[0], Json{{"dossier", nullptr}}, sortie);
+  DialogueSortie dialogue(*sortie);
+  const auto resultat = commande_sur_culte("exporter_pptx", mots[0], Json{{"dossier", nullptr}}, dialogue);
   if (!resultat) {
     std::cerr << resultat.error() << '\n';
     return sortie_refus;
@@ -195,12 +271,22 @@ bool demande_fenetre(const std::vector<std::string>& mots) {
 }
 
 int executer(const std::vector<std::string>& mots) {
+  const auto demande_aide = [](const std::string& m) { return m == "--help" || m == "-h"; };
+  const auto demande_version = [](const std::string& m) { return m == "--version" || m == "-V"; };
+  // En premier mot, l'aide et la version sont des sous-commandes sans argument.
+  if (!mots.empty() && (demande_aide(mots[0]) || demande_version(mots[0]) || mots[0] == "help" || mots[0] == "aide")) {
+    if (const auto refus = refuser_mots_en_trop(mots)) return *refus;
+  }
+  if (!mots.empty() && (mots[0] == "help" || mots[0] == "aide")) {
+    std::cout << aide;
+    return sortie_ok;
+  }
   for (const auto& m : mots) {
-    if (m == "--help" || m == "-h") {
+    if (demande_aide(m)) {
       std::cout << aide;
       return sortie_ok;
     }
-    if (m == "--version" || m == "-V") {
+    if (demande_version(m)) {
       std::cout << lib::nom_produit << ' ' << lib::version_application << '\n';
       return sortie_ok;
     }
@@ -212,6 +298,7 @@ int executer(const std::vector<std::string>& mots) {
   for (const auto& s : sous_commandes()) {
     if (options->mots[0] == s.nom) return s.executer(*options);
   }
+  if (ressemble_a_une_option(options->mots[0])) return usage_option_inconnue(options->mots[0]);
   return usage(fmt::format("commande inconnue : {}", options->mots[0]));
 }
 

@@ -11,11 +11,46 @@
 namespace orisande::commun {
 
 std::string texte_systeme(int numero) {
+  switch (numero) {
+    case ENOENT: return "Fichier ou dossier introuvable";
+    case EACCES:
+    case EPERM: return "Permission refusée";
+    case EISDIR: return "C'est un dossier, pas un fichier";
+    case ENOTDIR: return "Un élément du chemin n'est pas un dossier";
+    case ENOSPC: return "Plus de place sur le disque";
+    case EDQUOT: return "Quota de disque dépassé";
+    case EROFS: return "Système de fichiers en lecture seule";
+    case ENAMETOOLONG: return "Nom de fichier trop long";
+    case ELOOP: return "Trop de liens symboliques";
+    case EEXIST: return "Le fichier existe déjà";
+    case EIO: return "Erreur d'entrée-sortie";
+    case EMFILE:
+    case ENFILE: return "Trop de fichiers ouverts";
+    case ENOMEM: return "Mémoire insuffisante";
+    case EBUSY:
+    case ETXTBSY: return "Fichier occupé";
+    case ENOTEMPTY: return "Le dossier n'est pas vide";
+    default: break;
+  }
+  // Erreur rare : le texte du système (strerror_r version GNU : le pointeur rendu peut ne pas
+  // être le tampon).
   char tampon[256];
-  // strerror_r version GNU : renvoie un pointeur qui peut ne pas être le tampon.
   const char* texte = strerror_r(numero, tampon, sizeof tampon);
   return texte;
 }
+
+namespace {
+
+// Ce qui est arrivé au fichier, sans son nom.
+std::string raison_fichier(int numero) { return numero == ENOENT ? "Fichier introuvable" : texte_systeme(numero); }
+
+}  // namespace
+
+std::string texte_erreur_fichier(int numero, const std::filesystem::path& chemin) {
+  return raison_fichier(numero) + " : " + chemin.string();
+}
+
+bool contient_octet_nul(std::string_view chemin) { return chemin.find('\0') != std::string_view::npos; }
 
 namespace {
 
@@ -28,14 +63,22 @@ struct Descripteur {
 
 }  // namespace
 
-Resultat<std::string> lire_fichier(const std::filesystem::path& chemin) {
+Resultat<std::string> lire_fichier(const std::filesystem::path& chemin, Nommer nommer) {
+  const auto echec = [&](std::string texte) {
+    if (nommer == Nommer::oui) texte += " : " + chemin.string();
+    return erreur(std::move(texte));
+  };
+  const auto echec_systeme = [&](int numero) {
+    return echec(raison_fichier(numero));
+  };
+  if (contient_octet_nul(chemin.native())) return erreur(texte_octet_nul);
   // O_NONBLOCK : ouvrir un tube nommé sans écrivain ne doit pas bloquer.
   Descripteur d{::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-  if (d.fd < 0) return erreur(texte_systeme(errno));
+  if (d.fd < 0) return echec_systeme(errno);
   struct stat infos {};
-  if (::fstat(d.fd, &infos) != 0) return erreur(texte_systeme(errno));
-  if (S_ISDIR(infos.st_mode)) return erreur(texte_systeme(EISDIR));
-  if (!S_ISREG(infos.st_mode)) return erreur("Ce n'est pas un fichier ordinaire");
+  if (::fstat(d.fd, &infos) != 0) return echec_systeme(errno);
+  if (S_ISDIR(infos.st_mode)) return echec_systeme(EISDIR);
+  if (!S_ISREG(infos.st_mode)) return echec("Ce n'est pas un fichier ordinaire");
 
   std::string contenu;
   contenu.reserve(static_cast<std::size_t>(infos.st_size));
@@ -44,7 +87,7 @@ Resultat<std::string> lire_fichier(const std::filesystem::path& chemin) {
     const ssize_t lu = ::read(d.fd, tampon, sizeof tampon);
     if (lu < 0) {
       if (errno == EINTR) continue;
-      return erreur(texte_systeme(errno));
+      return echec_systeme(errno);
     }
     if (lu == 0) break;
     contenu.append(tampon, static_cast<std::size_t>(lu));
@@ -53,19 +96,28 @@ Resultat<std::string> lire_fichier(const std::filesystem::path& chemin) {
 }
 
 Resultat<void> ecrire_fichier_atomique(const std::filesystem::path& chemin, std::string_view contenu,
-                                       Synchronisation synchronisation) {
+                                       Synchronisation synchronisation, Nommer nommer) {
+  const auto texte_fichier = [&](int numero) {
+    return nommer == Nommer::oui ? texte_erreur_fichier(numero, chemin) : raison_fichier(numero);
+  };
+  if (contient_octet_nul(chemin.native())) return erreur(texte_octet_nul);
   const auto dossier = chemin.has_parent_path() ? chemin.parent_path() : std::filesystem::path(".");
   std::string modele = (dossier / ("." + chemin.filename().string() + ".XXXXXX")).string();
   std::vector<char> nom(modele.begin(), modele.end());
   nom.push_back('\0');
   const int fd = ::mkstemp(nom.data());
-  if (fd < 0) return erreur(texte_systeme(errno));
+  if (fd < 0) {
+    // Le fichier temporaire se crée dans le dossier : c'est lui qui manque ou qui est refusé.
+    const int numero = errno;
+    if (numero == ENOENT || numero == ENOTDIR) return erreur("Dossier introuvable : " + dossier.string());
+    return erreur(texte_erreur_fichier(numero, dossier));
+  }
   const std::string temporaire(nom.data());
 
   auto abandonner = [&](int numero) {
     ::close(fd);
     ::unlink(temporaire.c_str());
-    return erreur(texte_systeme(numero));
+    return erreur(texte_fichier(numero));
   };
 
   // Un fichier neuf prend les droits habituels (0666 moins le masque), pas les 0600 de mkstemp ;
@@ -92,12 +144,12 @@ Resultat<void> ecrire_fichier_atomique(const std::filesystem::path& chemin, std:
   if (::close(fd) != 0) {
     const int numero = errno;
     ::unlink(temporaire.c_str());
-    return erreur(texte_systeme(numero));
+    return erreur(texte_fichier(numero));
   }
   if (::rename(temporaire.c_str(), chemin.c_str()) != 0) {
     const int numero = errno;
     ::unlink(temporaire.c_str());
-    return erreur(texte_systeme(numero));
+    return erreur(texte_fichier(numero));
   }
   return {};
 }

@@ -50,6 +50,8 @@ std::size_t partie_invalide(std::string_view s, std::size_t i) {
 
 }  // namespace
 
+std::size_t sequence_utf8_valide(std::string_view octets, std::size_t i) { return sequence_valide(octets, i); }
+
 bool utf8_valide(std::string_view octets) {
   for (std::size_t i = 0; i < octets.size();) {
     const std::size_t n = sequence_valide(octets, i);

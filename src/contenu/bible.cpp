@@ -139,6 +139,12 @@ std::string libelle_reference(std::string_view livre, const std::vector<SegmentB
 Resultat<Lecture> charger_lecture(const SourceDocuments& source, const std::vector<SegmentBiblique>& segments,
                                   const std::optional<std::string>& reference_fr,
                                   const std::optional<std::string>& reference_mg) {
+  // Un document hostile (des milliers de segments, des chapitres immenses) multiplierait les
+  // versets recopiés et les slides : la lecture est bornée avant d'aller chercher quoi que ce soit.
+  if (segments.size() > segments_max_lecture) {
+    return erreur(fmt::format("Lecture trop longue : {} plages de versets (au plus {})", segments.size(),
+                              segments_max_lecture));
+  }
   // Un même chapitre n'est lu qu'une fois par appel, même s'il revient dans plusieurs segments.
   std::map<std::string, Chapitre> chapitres;
   std::string nom_fr, nom_mg;
@@ -165,6 +171,9 @@ Resultat<Lecture> charger_lecture(const SourceDocuments& source, const std::vect
     auto a = fr.lower_bound(s.premier), fin_a = fr.upper_bound(s.dernier);
     auto b = mg.lower_bound(s.premier), fin_b = mg.upper_bound(s.dernier);
     while (a != fin_a || b != fin_b) {
+      if (lecture.versets.size() == versets_max_lecture) {
+        return erreur(fmt::format("Lecture trop longue : plus de {} versets", versets_max_lecture));
+      }
       const bool prendre_a = a != fin_a && (b == fin_b || a->first <= b->first);
       const bool prendre_b = b != fin_b && (a == fin_a || b->first <= a->first);
       Verset v;

@@ -55,10 +55,16 @@ Resultat<IndexLivres> index_des_livres(const SourceDocuments& source);
 /// « Aucun verset dans la référence : « {} » ».
 Resultat<std::vector<SegmentBiblique>> lire_reference(std::string_view reference, const IndexLivres& index);
 
+/// Bornes d'une lecture : bien au-delà de toute lecture d'un culte, elles gardent la mémoire et
+/// le temps d'une construction raisonnables face à un document hostile.
+inline constexpr std::size_t segments_max_lecture = 200;
+inline constexpr std::size_t versets_max_lecture = 2000;
+
 /// Va chercher les chapitres en français puis en malgache et assemble le passage. Les références
 /// données (non vides) remplacent celles qu'écrit `libelle_reference`. Échecs : l'erreur d'une
-/// requête, « Aucun verset trouvé pour cette lecture ». Le coût suit la longueur des chapitres,
-/// jamais la largeur des segments.
+/// requête, « Aucun verset trouvé pour cette lecture », « Lecture trop longue : {} plages de
+/// versets (au plus 200) », « Lecture trop longue : plus de 2000 versets ». Le coût suit la
+/// longueur des chapitres, jamais la largeur des segments.
 Resultat<Lecture> charger_lecture(const SourceDocuments& source, const std::vector<SegmentBiblique>& segments,
                                   const std::optional<std::string>& reference_fr = std::nullopt,
                                   const std::optional<std::string>& reference_mg = std::nullopt);

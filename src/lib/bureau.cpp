@@ -82,7 +82,7 @@ Resultat<void> montrer_gestionnaire(GDBusConnection* bus, const fs::path& chemin
 // Le portail ouvre le dossier qui contient le fichier qu'on lui désigne par un descripteur.
 Resultat<void> montrer_portail(GDBusConnection* bus, const fs::path& chemin) {
   const int fd = ::open(chemin.c_str(), O_PATH | O_CLOEXEC);
-  if (fd < 0) return erreur(commun::texte_systeme(errno));
+  if (fd < 0) return erreur(commun::texte_erreur_fichier(errno, chemin));
   ObjetG<GUnixFDList> descripteurs(g_unix_fd_list_new());
   GError* brute = nullptr;
   const int rang = g_unix_fd_list_append(descripteurs.get(), fd, &brute);
@@ -162,8 +162,9 @@ Resultat<Json> commande_infos_app() {
 }
 
 Resultat<Json> commande_ouvrir(Lanceur& lanceur, const std::string& chemin) {
+  if (commun::contient_octet_nul(chemin)) return erreur(commun::texte_octet_nul);
   struct stat infos {};
-  if (::stat(chemin.c_str(), &infos) != 0) return erreur(commun::texte_systeme(errno));
+  if (::stat(chemin.c_str(), &infos) != 0) return erreur(commun::texte_erreur_fichier(errno, chemin));
   // Un chemin relatif commençant par « - » serait lu comme une option par le lanceur.
   std::error_code ec;
   const fs::path absolu = fs::absolute(chemin, ec);
@@ -173,8 +174,9 @@ Resultat<Json> commande_ouvrir(Lanceur& lanceur, const std::string& chemin) {
 }
 
 Resultat<Json> commande_reveler(Lanceur& lanceur, const std::string& chemin) {
+  if (commun::contient_octet_nul(chemin)) return erreur(commun::texte_octet_nul);
   const std::unique_ptr<char, decltype(&std::free)> resolu(::realpath(chemin.c_str(), nullptr), &std::free);
-  if (!resolu) return erreur(commun::texte_systeme(errno));
+  if (!resolu) return erreur(commun::texte_erreur_fichier(errno, chemin));
   if (auto montre = lanceur.montrer(resolu.get()); !montre) return erreur(montre.error());
   return Json(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "api/commandes_api.hpp"
+#include "commun/utf8.hpp"
 #include "api/textes_locaux.hpp"
 #include "contenu/bible.hpp"
 #include "contenu/calendrier.hpp"
@@ -75,8 +76,11 @@ Resultat<Json> executer_appel(const Appel& appel, Contexte& contexte) {
 
 Resultat<Json> executer_commande(std::string_view nom, const Json& arguments, Contexte& contexte) {
   auto pret = preparer_appel(nom, arguments);
-  if (!pret) return erreur(pret.error());
-  return executer_appel(pret->appel, contexte);
+  auto resultat = pret ? executer_appel(pret->appel, contexte) : erreur(pret.error());
+  // Un texte d'erreur recopie souvent des octets venus d'ailleurs (un nom, un chemin, un
+  // document) : la réponse de la page ne porte que de l'UTF-8 valide.
+  if (!resultat && !commun::utf8_valide(resultat.error())) return erreur(commun::utf8_avec_remplacement(resultat.error()));
+  return resultat;
 }
 
 }  // namespace orisande::lib

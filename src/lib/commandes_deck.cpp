@@ -31,7 +31,9 @@ Resultat<Json> commande_exporter_pptx(const Etat& etat, Dialogues& dialogues, co
   if (!choix) return erreur(choix.error());
   if (!*choix) return Json(nullptr);
   const std::string& chemin = **choix;
-  if (auto ecrit = commun::ecrire_fichier_atomique(chemin, *paquet); !ecrit) {
+  if (auto ecrit = commun::ecrire_fichier_atomique(chemin, *paquet, commun::Synchronisation::disque,
+                                                        commun::Nommer::non);
+      !ecrit) {
     return erreur(fmt::format("Écriture impossible ({}) : {}", chemin, ecrit.error()));
   }
   Json resultat = Json::object();

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "commun/json.hpp"
+
 namespace orisande::lib {
 
 using std::chrono::days;
@@ -261,14 +263,10 @@ Json config_en_json(const Config& c) {
 std::string texte_fichier_config(const Config& config) { return config_en_json(config).dump(2); }
 
 Resultat<Config> lire_texte_config(std::string_view texte, year_month_day aujourdhui) {
-  Json document;
-  try {
-    document = Json::parse(texte);
-  } catch (const Json::exception& e) {
-    // Erreur de syntaxe, mais aussi nombre hors des limites du lecteur (« 1e400 »).
-    return erreur("Configuration illisible : " + std::string(description_erreur_json(e)));
-  }
-  auto c = lire_config(document, aujourdhui);
+  // Erreur de syntaxe, mais aussi nombre hors des limites du lecteur (« 1e400 »).
+  auto document = commun::lire_json(texte);
+  if (!document) return erreur("Configuration illisible : " + document.error());
+  auto c = lire_config(*document, aujourdhui);
   if (!c) return erreur("Configuration illisible : " + c.error());
   return c;
 }

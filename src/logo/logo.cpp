@@ -64,7 +64,8 @@ Resultat<Mesure> mesurer_jpeg(std::string_view o) {
   const std::size_t n = o.size();
   std::size_t i = 2;
   for (;;) {
-    if (i + 9 >= n) return erreur(std::string(erreur_jpeg));
+    // L'en-tête de trame le plus court va jusqu'à l'octet i + 8 (la largeur en i + 7 et i + 8).
+    if (i + 8 >= n) return erreur(std::string(erreur_jpeg));
     if (octet(o, i) != 0xFF) {
       ++i;
       continue;
@@ -123,7 +124,7 @@ Resultat<Logo> logo_depuis_octets(std::string octets) {
 }
 
 Resultat<Logo> lire_logo(const std::string& chemin) {
-  auto octets = commun::lire_fichier(chemin);
+  auto octets = commun::lire_fichier(chemin, commun::Nommer::non);
   if (!octets) return erreur(fmt::format("Logo illisible ({}) : {}", chemin, octets.error()));
   return logo_depuis_octets(std::move(*octets));
 }

@@ -164,6 +164,21 @@ std::string xml_theme() {
       declaration_xml, couleurs, police, plein, traits, effet);
 }
 
+/// Le texte français d'une erreur de l'écrivain ZIP ; le sien, après un préfixe, pour les rares.
+std::string texte_zip(zip_error_t* e) {
+  switch (zip_error_code_zip(e)) {
+    case ZIP_ER_MEMORY: return "Archive ZIP : mémoire insuffisante";
+    case ZIP_ER_WRITE: return "Archive ZIP : erreur d'écriture";
+    case ZIP_ER_READ: return "Archive ZIP : erreur de lecture";
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA: return "Archive ZIP : erreur de compression";
+    case ZIP_ER_INVAL: return "Archive ZIP : argument invalide";
+    case ZIP_ER_EXISTS: return "Archive ZIP : entrée en double";
+    case ZIP_ER_INTERNAL: return "Archive ZIP : erreur interne";
+    default: return fmt::format("Archive ZIP : {}", zip_error_strerror(e));
+  }
+}
+
 /// Une archive ZIP en mémoire ; les contenus restent vivants jusqu'à la fermeture.
 class ArchiveMemoire {
  public:
@@ -178,7 +193,7 @@ class ArchiveMemoire {
         source_ = nullptr;
       }
     }
-    if (!archive_) erreur_ = zip_error_strerror(&e);
+    if (!archive_) erreur_ = texte_zip(&e);
     zip_error_fini(&e);
   }
 
@@ -223,16 +238,16 @@ class ArchiveMemoire {
   }
 
  private:
-  void noter_erreur() { erreur_ = zip_strerror(archive_); }
+  void noter_erreur() { erreur_ = texte_zip(zip_get_error(archive_)); }
 
   Resultat<std::string> lire_source() {
-    if (zip_source_open(source_) < 0) return erreur(zip_error_strerror(zip_source_error(source_)));
+    if (zip_source_open(source_) < 0) return erreur(texte_zip(zip_source_error(source_)));
     std::string octets;
     char tampon[65536];
     for (;;) {
       const zip_int64_t lu = zip_source_read(source_, tampon, sizeof tampon);
       if (lu < 0) {
-        std::string texte = zip_error_strerror(zip_source_error(source_));
+        std::string texte = texte_zip(zip_source_error(source_));
         zip_source_close(source_);
         return erreur(texte);
       }

@@ -1,7 +1,5 @@
 #include "slides/construction.hpp"
 
-#include <charconv>
-
 #include <fmt/format.h>
 
 #include "api/textes_locaux.hpp"
@@ -16,20 +14,6 @@
 namespace orisande::slides {
 
 namespace {
-
-// Un entier écrit en entier dans `texte` (signe « + » ou « - » de tête permis), comme l'année
-// et le mois pris aux places fixes du texte de la date.
-template <class Entier>
-std::optional<Entier> entier_a_la_place(std::string_view texte, std::size_t debut, std::size_t longueur) {
-  if (texte.size() < debut + longueur) return std::nullopt;
-  std::string_view morceau = texte.substr(debut, longueur);
-  if (morceau.starts_with('+')) morceau.remove_prefix(1);
-  if (morceau.empty() || morceau.starts_with('+')) return std::nullopt;
-  Entier valeur{};
-  const auto [fin, err] = std::from_chars(morceau.data(), morceau.data() + morceau.size(), valeur);
-  if (err != std::errc() || fin != morceau.data() + morceau.size()) return std::nullopt;
-  return valeur;
-}
 
 void etape_couverture(Chantier& c, const contenu::Etape& etape, const std::string& date_fr, const std::string& date_mg) {
   const auto& p = c.pericope;
@@ -149,11 +133,11 @@ Resultat<Deck> construire_deck(const lib::Config& config, const std::optional<st
   auto etapes = contenu::etapes_du_deroulement(config.deroulement);
   if (!etapes) return erreur(etapes.error());
 
-  const auto annee = entier_a_la_place<std::int32_t>(config.date, 0, 4);
-  const auto mois = entier_a_la_place<std::uint32_t>(config.date, 5, 2);
-  if (!annee || !mois) return erreur("date invalide");
+  // L'année et le mois de la date déjà lue : « 2025-6-01 » est une date valide.
+  const auto annee = static_cast<std::int32_t>(date->year());
+  const auto mois = static_cast<std::uint32_t>(static_cast<unsigned>(date->month()));
 
-  auto pericopes = contenu::pericopes_du_mois(sources.calendrier, *annee, *mois);
+  auto pericopes = contenu::pericopes_du_mois(sources.calendrier, annee, mois);
   if (!pericopes) return erreur(pericopes.error());
   const contenu::Pericope* pericope = nullptr;
   std::string dates_du_mois;
@@ -174,8 +158,10 @@ Resultat<Deck> construire_deck(const lib::Config& config, const std::optional<st
 
   Deck deck;
   deck.pericope = contenu::pericope_en_json(*pericope);
-  const Json locaux = api::charger_textes_locaux(textes_locaux);
-  Chantier chantier{deck, config, sources, *pericope, locaux};
+  auto locaux = api::lire_textes_locaux(textes_locaux);
+  // Le premier avertissement : l'utilisateur doit savoir pourquoi ses textes n'apparaissent pas.
+  if (locaux.avertissement) ajouter_avertissement(deck, std::move(*locaux.avertissement));
+  Chantier chantier{deck, config, sources, *pericope, locaux.textes};
   const std::string date_fr = contenu::date_en_francais(*date);
   const std::string date_mg = contenu::date_en_malgache(*date);
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "commun/utf8.hpp"
+
 namespace orisande::slides {
 
 std::string_view nom_style(StyleParagraphe style) {
@@ -31,7 +33,10 @@ void ajouter_etape(Deck& deck, const std::string& section_fr, const std::string&
   deck.plan.push_back({section_fr, section_mg, debut, nombre});
 }
 
-void ajouter_avertissement(Deck& deck, std::string texte) { deck.avertissements.push_back(std::move(texte)); }
+void ajouter_avertissement(Deck& deck, std::string texte) {
+  // Un avertissement recopie souvent un texte venu d'ailleurs : il reste de l'UTF-8 valide.
+  deck.avertissements.push_back(commun::utf8_valide(texte) ? std::move(texte) : commun::utf8_avec_remplacement(texte));
+}
 
 Json paragraphe_en_json(const Paragraphe& paragraphe) {
   Json j = Json::object();

@@ -11,6 +11,8 @@ namespace orisande::slides {
 
 namespace {
 
+constexpr std::size_t strophes_max_cantique = 100;
+
 std::string joindre(const std::vector<contenu::Strophe>& strophes) {
   std::string texte;
   for (const auto& s : strophes) {
@@ -68,6 +70,13 @@ void etape_cantique(Chantier& c, const std::string& specification, const std::st
     return;
   }
   const contenu::Cantique& cantique = *resolu;
+  // Chaque strophe donne une slide, et le refrain peut suivre chacune : un document hostile de
+  // milliers de strophes ferait des centaines de milliers de slides.
+  if (cantique.strophes.size() > strophes_max_cantique) {
+    ajouter_avertissement(c.deck, fmt::format("{} ({}) : Cantique trop long : {} strophes (au plus {})", libelle_fr,
+                                              spec, cantique.strophes.size(), strophes_max_cantique));
+    return;
+  }
   if (cantique.traduction_manquante) {
     ajouter_avertissement(c.deck, fmt::format("Cantique {} : pas de traduction française disponible.", cantique.numero));
   }
@@ -80,7 +89,8 @@ void etape_cantique(Chantier& c, const std::string& specification, const std::st
   const auto derniere = cantique.strophes.empty() ? 0 : cantique.strophes.back().numero;
   for (const auto& strophe : cantique.strophes) {
     std::vector<std::string> fr = strophe.fr;
-    if (fr.empty() && cantique.traduction_manquante) fr = {"(traduction française non disponible)"};
+    // Le texte d'attente ne remplit que le côté français d'une strophe qui a des lignes.
+    if (fr.empty() && !strophe.mg.empty() && cantique.traduction_manquante) fr = {"(traduction française non disponible)"};
     const auto groupes = paginer_strophe(fr, strophe.mg);
     for (std::size_t i = 0; i < groupes.size(); ++i) {
       const char* suite = i == 1 ? " (suite)" : "";

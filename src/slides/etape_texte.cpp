@@ -1,5 +1,6 @@
 // Les étapes de texte : textes liturgiques en prose, lectures bibliques, texte de la prédication.
 
+#include <algorithm>
 #include <limits>
 
 #include <fmt/format.h>
@@ -15,6 +16,8 @@
 namespace orisande::slides {
 
 namespace {
+
+constexpr std::size_t paragraphes_max_texte = 2000;
 
 // Les slides bilingues d'un texte : un en-tête par slide, numéroté quand il y en a plusieurs.
 std::vector<Contenu> slides_de_texte(const std::vector<GroupeSlide>& groupes, const std::string& libelle_fr,
@@ -122,6 +125,12 @@ void etape_texte_liturgique(Chantier& c, const contenu::Etape& etape) {
       return;
     }
     texte = std::move(*lu);
+  }
+  // Un document hostile de milliers de lignes ferait des milliers de slides.
+  if (const std::size_t n = std::max(texte.fr.size(), texte.mg.size()); n > paragraphes_max_texte) {
+    ajouter_avertissement(c.deck, fmt::format("{} : texte trop long : {} paragraphes (au plus {})", etape.libelle_fr, n,
+                                              paragraphes_max_texte));
+    return;
   }
   const auto groupes = paginer_prose(texte.fr, texte.mg, c.config.taille_minimale);
   if (groupes.empty()) {

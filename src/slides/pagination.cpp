@@ -307,6 +307,8 @@ std::vector<GroupeSlide> paginer_lecture(const std::vector<VersetAPaginer>& vers
 std::vector<GroupeSlide> paginer_strophe(const std::vector<std::string>& fr, const std::vector<std::string>& mg) {
   std::vector<Paragraphe> pfr = paragraphes_cantique(fr);
   std::vector<Paragraphe> pmg = paragraphes_cantique(mg);
+  // Une strophe sans ligne dans aucune langue ne donne pas de slide vide.
+  if (pfr.empty() && pmg.empty()) return {};
   if (tient(pfr, pmg, taille_cantique_repli) || std::max(pfr.size(), pmg.size()) < 4) {
     const std::uint32_t taille = premiere_taille_cantique(pfr, pmg);
     return {{std::move(pfr), std::move(pmg), taille}};

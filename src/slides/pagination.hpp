@@ -86,7 +86,8 @@ std::vector<GroupeSlide> paginer_prose(const std::vector<std::string>& fr, const
 /// suivant ne tiendrait plus à la taille minimale.
 std::vector<GroupeSlide> paginer_lecture(const std::vector<VersetAPaginer>& versets, std::uint32_t taille_minimale);
 
-/// Pagine une strophe ou un refrain : une slide, ou deux moitiés quand la strophe est longue.
+/// Pagine une strophe ou un refrain : une slide, ou deux moitiés quand la strophe est longue ;
+/// aucune quand elle n'a de ligne dans aucune langue.
 std::vector<GroupeSlide> paginer_strophe(const std::vector<std::string>& fr, const std::vector<std::string>& mg);
 
 }  // namespace orisande::slides

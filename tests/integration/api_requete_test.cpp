@@ -127,9 +127,7 @@ TEST_F(RequeteApi, DescriptionDuLecteurJson) {
   serveur.repondre("/v1/x", ReponseScriptee::pas_du_json());
   auto valeur = requete_api(etat, "/v1/x");
   ASSERT_FALSE(valeur);
-  EXPECT_EQ(valeur.error(),
-            "JSON invalide sur /v1/x : parse error at line 1, column 1: syntax error while parsing value - invalid "
-            "literal; last read: '<'");
+  EXPECT_EQ(valeur.error(), "JSON invalide sur /v1/x : ligne 1, colonne 1 : valeur attendue");
 }
 
 TEST_F(RequeteApi, ToutGenreDeValeurJson) {

@@ -291,7 +291,7 @@ TEST_F(Construction, ErreursQuiArretentLaConstruction) {
       {"2025-06-15", "sans_pasteur", "Aucune péricope pour le 2025-06-15 (dates du mois : 2025-06-01, 2025-06-08)"},
       {"2025-02-30", "sans_pasteur", "Date invalide : « 2025-02-30 » (attendu AAAA-MM-JJ)"},
       {"2025-06-01", "Sans_pasteur", "Déroulement inconnu : « Sans_pasteur » (disponible : sans_pasteur)"},
-      {" 2025-06-01", "sans_pasteur", "date invalide"},
+      {" 2025-06-01", "sans_pasteur", "Aucune péricope pour le  2025-06-01 (dates du mois : 2025-06-01, 2025-06-08)"},
       {"2025-05-04", "sans_pasteur", "HTTP 404 sur /v1/pericope/calendar/2025/5 : Introuvable : /v1/pericope/calendar/2025/5"},
   };
   for (const auto& k : cas) {

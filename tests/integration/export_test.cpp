@@ -135,12 +135,12 @@ TEST(ExportLigneDeCommande, ExempleDesDonneesDeDemonstration) {
   // Un dossier qui n'existe pas : refus, aucun fichier.
   auto absent = test::lancer_orisande({"exporter", exemple.string(), "-o", "absent/culte.pptx"}, dossier.chemin(), sans_api);
   EXPECT_EQ(absent.code, 1);
-  EXPECT_EQ(absent.erreurs, "Écriture impossible (absent/culte.pptx) : No such file or directory\n");
+  EXPECT_EQ(absent.erreurs, "Écriture impossible (absent/culte.pptx) : Dossier introuvable : absent\n");
   EXPECT_FALSE(fs::exists(dossier.chemin() / "absent"));
 
   // Usage incorrect.
   EXPECT_EQ(test::lancer_orisande({"exporter", exemple.string()}, dossier.chemin(), sans_api).code, 2);
   auto illisible = test::lancer_orisande({"exporter", "rien.json", "-o", "x.pptx"}, dossier.chemin(), sans_api);
   EXPECT_EQ(illisible.code, 1);
-  EXPECT_EQ(illisible.erreurs, "No such file or directory\n");
+  EXPECT_EQ(illisible.erreurs, "Fichier introuvable : rien.json\n");
 }

@@ -133,7 +133,7 @@ TEST(Ouvrir, CheminAbsentRefuseSansRienLancer) {
     LanceurEnregistreur lanceur;
     auto r = lib::commande_ouvrir(lanceur, chemin);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), commun::texte_systeme(ENOENT));
+    EXPECT_EQ(r.error(), "Fichier introuvable : " + chemin);
     EXPECT_TRUE(lanceur.ouverts.empty());
   }
 }
@@ -174,7 +174,7 @@ TEST(Reveler, CheminCanoniqueOuTexteDuSysteme) {
   LanceurEnregistreur rien;
   auto absent = lib::commande_reveler(rien, (d.chemin() / "absent.pptx").string());
   ASSERT_FALSE(absent);
-  EXPECT_EQ(absent.error(), commun::texte_systeme(ENOENT));
+  EXPECT_EQ(absent.error(), "Fichier introuvable : " + (d.chemin() / "absent.pptx").string());
   EXPECT_TRUE(rien.montres.empty());
 
   LanceurEnregistreur en_panne;
@@ -319,7 +319,7 @@ TEST(LanceurBureau, AucunLanceurDonneLeTexteDuDernierEssai) {
   auto r = lanceur.ouvrir("https://exemple.org");
   ASSERT_FALSE(r);
   EXPECT_THAT(r.error(), HasSubstr("kde-open"));
-  EXPECT_THAT(r.error(), HasSubstr(commun::texte_systeme(ENOENT)));
+  EXPECT_THAT(r.error(), HasSubstr("No such file or directory"));
 }
 
 // --- Montrer un fichier : D-Bus réel sur un bus de session privé ---
@@ -558,7 +558,7 @@ TEST(LanceurBureau, MontrerSansBusDeSessionDonneLeTexteDeGio) {
   lib::LanceurBureau lanceur;
   auto r = lanceur.montrer(d.chemin());
   ASSERT_FALSE(r);
-  EXPECT_THAT(r.error(), HasSubstr(commun::texte_systeme(ENOENT)));
+  EXPECT_THAT(r.error(), HasSubstr("No such file or directory"));
 }
 
 // --- Depuis la ligne de commande ---
@@ -573,7 +573,7 @@ TEST(CommandesBureau, DepuisLaLigneDeCommande) {
       {"commande infos_app", 0, "{\"nom\":\"Orisande\",\"version\":\"0.3.0\"}\n"},
       {"commande ouvrir_url '{\"url\":\"http://exemple.org\"}'", 1, "Lien refusé : http://exemple.org\n"},
       {"commande ouvrir_url '{\"url\":\"HTTPS://exemple.org\"}'", 1, "Lien refusé : HTTPS://exemple.org\n"},
-      {"commande ouvrir '{\"chemin\":\"/nexiste/pas.pptx\"}'", 1, commun::texte_systeme(ENOENT) + "\n"},
+      {"commande ouvrir '{\"chemin\":\"/nexiste/pas.pptx\"}'", 1, "Fichier introuvable : /nexiste/pas.pptx\n"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.arguments);

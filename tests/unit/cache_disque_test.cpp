@@ -150,7 +150,7 @@ TEST(ViderCache, SuppressionRefuseeDonneLeTexteDuSysteme) {
   auto n = vider_cache(d.chemin());
   fs::permissions(d.chemin(), fs::perms::owner_all);
   ASSERT_FALSE(n);
-  EXPECT_EQ(n.error(), "Permission denied");
+  EXPECT_EQ(n.error(), "Permission refusée : " + (d.chemin() / "a.json").string());
   EXPECT_TRUE(fs::exists(d.chemin() / "a.json"));
 }
 

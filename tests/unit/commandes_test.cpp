@@ -105,7 +105,7 @@ TEST(Commandes, EchecsDeFichier) {
   Contexte c1{etat, absent};
   auto r = executer_commande("sauver_config", Json{{"config", Json::object()}}, c1);
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), "No such file or directory");
+  EXPECT_EQ(r.error(), "Dossier introuvable : " + (dossier.chemin() / "absent").string());
 
   // Lecture : fichier absent, dossier, texte non UTF-8, JSON faux.
   const auto non_utf8 = dossier.chemin() / "latin1.json";
@@ -116,8 +116,8 @@ TEST(Commandes, EchecsDeFichier) {
     std::string chemin;
     std::string debut;
   };
-  for (const auto& cas : std::vector<Cas>{{(dossier.chemin() / "rien.json").string(), "No such file or directory"},
-                                          {dossier.chemin().string(), "Is a directory"},
+  for (const auto& cas : std::vector<Cas>{{(dossier.chemin() / "rien.json").string(), "Fichier introuvable : "},
+                                          {dossier.chemin().string(), "C'est un dossier, pas un fichier : "},
                                           {non_utf8.string(), "Le fichier n'est pas un texte UTF-8 valide"},
                                           {faux.string(), "Configuration illisible : "}}) {
     SCOPED_TRACE(cas.chemin);

@@ -107,7 +107,7 @@ TEST(LireLogo, RefusAvecLeTexteDuFormat) {
       {"PNG de hauteur nulle", entete_png(500, 0), png},
       {"JPEG sans trame", soi + segment(0xE0, std::string(20, 'j')) + eoi, jpeg},
       {"trois octets FF D8 FF", octets({0xFF, 0xD8, 0xFF}), jpeg},
-      {"JPEG trame dans les neuf derniers octets", soi + trame(0xC0, 10, 10).substr(0, 9), jpeg},
+      {"JPEG trame coupée avant son dernier octet", soi + trame(0xC0, 10, 10).substr(0, 8), jpeg},
       {"JPEG de hauteur nulle", soi + trame(0xC0, 0, 10) + eoi, jpeg},
       {"JPEG de largeur nulle", soi + trame(0xC2, 10, 0) + eoi, jpeg},
       {"DHT, DAC et JPG ne sont pas des trames", soi + segment(0xC4, "ab") + segment(0xC8, "cd") + segment(0xCC, "ef") + eoi,
@@ -213,8 +213,8 @@ TEST_F(LireLogoFichier, CheminIllisibleRefuseAussitot) {
     std::string chemin, erreur;
   };
   const std::vector<Cas> cas = {
-      {absent, "Logo illisible (" + absent + ") : No such file or directory"},
-      {dossier_.chemin().string(), "Logo illisible (" + dossier_.chemin().string() + ") : Is a directory"},
+      {absent, "Logo illisible (" + absent + ") : Fichier introuvable"},
+      {dossier_.chemin().string(), "Logo illisible (" + dossier_.chemin().string() + ") : C'est un dossier, pas un fichier"},
       {tube, "Logo illisible (" + tube + ") : Ce n'est pas un fichier ordinaire"},
       {"/dev/zero", "Logo illisible (/dev/zero) : Ce n'est pas un fichier ordinaire"},
   };
@@ -235,7 +235,7 @@ TEST_F(LireLogoFichier, ApercuLitLeCheminTelQuel) {
 
   auto avec_espace = lib::commande_logo_apercu(chemin + " ");
   ASSERT_FALSE(avec_espace.has_value());
-  EXPECT_EQ(avec_espace.error(), "Logo illisible (" + chemin + " ) : No such file or directory");
+  EXPECT_EQ(avec_espace.error(), "Logo illisible (" + chemin + " ) : Fichier introuvable");
 
   auto gif = lib::commande_logo_apercu(ecrire("image.gif", "GIF89a......"));
   ASSERT_FALSE(gif.has_value());

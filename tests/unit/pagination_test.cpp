@@ -358,7 +358,7 @@ TEST(PaginerStrophe, LignesCoupeesAuDelaDe48Caracteres) {
 }
 
 TEST(PaginerStrophe, UneOuDeuxSlides) {
-  EXPECT_EQ(paginer_strophe({}, {}), (std::vector<GroupeSlide>{{{}, {}, 40}}));
+  EXPECT_EQ(paginer_strophe({}, {}), (std::vector<GroupeSlide>{}));
 
   // Trois lignes : toujours une slide, même quand elles ne tiennent pas à 20 points.
   const auto trois = paginer_strophe({texte_de(500), texte_de(500), texte_de(500)}, {"a", "b", "c"});

@@ -212,7 +212,7 @@ TEST_F(DossierConfig, DossierImpossibleACreer) {
   test::ecrire_texte(dossier.chemin() / "config", "un fichier");
   auto r = commande_dossier_config(etat, lanceur);
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), "Not a directory");
+  EXPECT_EQ(r.error(), "Un élément du chemin n'est pas un dossier : " + etat.dossier_configuration.string());
   EXPECT_TRUE(lanceur.ouverts.empty());
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+// Lecture de textes JSON avec des erreurs en français, et réparation des documents de l'API.
+
+#include <string>
+#include <string_view>
+
+#include "commun/resultat.hpp"
+
+namespace orisande::commun {
+
+/// Analyse `texte` comme un document JSON.
+/// Échec : « ligne {}, colonne {} : {} » en français (« ligne 3, colonne 7 : virgule en trop »),
+/// lignes et colonnes comptées à partir de 1, les colonnes en caractères. Le texte n'y est
+/// jamais recopié : le message reste de l'UTF-8 valide quel que soit le document.
+Resultat<Json> lire_json(std::string_view texte);
+
+/// La description française de la première faute de syntaxe de `texte`, avec sa ligne et sa
+/// colonne, ou le texte vide quand il n'en a pas.
+std::string faute_de_syntaxe_json(std::string_view texte);
+
+/// `texte` (JSON en UTF-8 valide) où chaque échappement « \uD800 » à « \uDFFF » qui ne forme pas
+/// une paire (haut puis bas) devient « \uFFFD » : un document de l'API se lit alors comme un
+/// document aux octets invalides, avec U+FFFD à la place, au lieu d'être refusé entier.
+std::string remplacer_surrogats_isoles(std::string texte);
+
+}  // namespace orisande::commun
