@@ -38,6 +38,12 @@ ReponseScriptee ReponseScriptee::lente(std::chrono::milliseconds delai, std::str
   return ReponseScriptee{.statut = 200, .corps = std::move(corps), .delai = delai};
 }
 
+ReponseScriptee ReponseScriptee::redirection(int statut, std::string location) {
+  ReponseScriptee r = json(statut, R"({"detail":"redirection"})");
+  r.location = std::move(location);
+  return r;
+}
+
 struct ServeurApi::Interne {
   fs::path racine;
   httplib::Server serveur;
@@ -65,6 +71,7 @@ struct ServeurApi::Interne {
         if (reveil.wait_for(attente, scriptee->delai, [this] { return arret; })) return;
       }
       reponse.status = scriptee->statut;
+      if (!scriptee->location.empty()) reponse.set_header("Location", scriptee->location);
       if (scriptee->coupee) {
         const std::string corps = scriptee->corps;
         reponse.set_content_provider(
@@ -114,8 +121,16 @@ ServeurApi::ServeurApi(fs::path racine) : interne_(std::make_unique<Interne>()) 
   // Sans cela, en-têtes et corps écrits à part attendent l'accusé de réception retardé (40 ms).
   i.serveur.set_tcp_nodelay(true);
   i.fil = std::thread([&i] { i.serveur.listen_after_bind(); });
-  // stop() n'a d'effet qu'une fois le serveur en marche : on attend qu'il le soit.
-  while (!i.serveur.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // stop() n'a d'effet qu'une fois le serveur en marche : on attend qu'il le soit, pas sans fin.
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!i.serveur.is_running()) {
+    if (std::chrono::steady_clock::now() > limite) {
+      i.serveur.stop();
+      i.fil.join();
+      throw std::runtime_error("serveur de test : toujours pas en marche au bout de 30 s");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 ServeurApi::~ServeurApi() {

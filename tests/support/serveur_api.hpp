@@ -38,6 +38,8 @@ struct ReponseScriptee {
   std::chrono::milliseconds delai{0};
   /// Annonce tout le corps mais n'en envoie que la moitié, puis coupe la connexion.
   bool coupee = false;
+  /// En-tête « Location » de la réponse, s'il n'est pas vide (redirections).
+  std::string location{};
 
   /// `statut` avec le corps JSON `corps`.
   static ReponseScriptee json(int statut, std::string corps);
@@ -49,6 +51,8 @@ struct ReponseScriptee {
   static ReponseScriptee pas_du_json();
   /// 200 avec `corps`, mais seulement après `delai`.
   static ReponseScriptee lente(std::chrono::milliseconds delai, std::string corps = "{}");
+  /// Redirection `statut` (301, 302, 307…) vers `location`.
+  static ReponseScriptee redirection(int statut, std::string location);
 };
 
 class ServeurApi {
