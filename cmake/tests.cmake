@@ -1,6 +1,11 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# Une panne que les tests peuvent injecter dans chaque commande (src/lib/commandes.cpp), pour
+# vérifier que le filet des exceptions la rattrape.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/lib/commandes.cpp PROPERTIES
+                            COMPILE_DEFINITIONS ORISANDE_PANNES_INJECTEES)
+
 # Aides communes aux tests (serveur d'API de test, dossiers temporaires…).
 file(GLOB ORISANDE_SOURCES_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_library(orisande_support STATIC ${ORISANDE_SOURCES_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/support/vide.cpp)
@@ -20,7 +25,8 @@ function(orisande_suite nom dossier)
   if(NOT sources)
     return()
   endif()
-  add_executable(${nom} ${sources})
+  # HOME et dossiers XDG temporaires pour tout le processus de la suite.
+  add_executable(${nom} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/processus/maison_temporaire.cpp)
   target_link_libraries(${nom} PRIVATE orisande_support GTest::gtest_main Threads::Threads ${ARGN})
   add_dependencies(${nom} orisande)
   gtest_discover_tests(${nom} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST

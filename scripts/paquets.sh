@@ -34,9 +34,14 @@ if [ ${#manquants[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${manquants[@]}" >&2
 fi
 
-# Les tests de casse tournent aussi sous la locale turque : la créer si elle manque.
+# Les tests de casse tournent aussi sous la locale turque : la créer si elle manque. Sans
+# elle ces tests échouent : on s'arrête ici avec un message clair.
 if [ "${1:-execution}" = "tests" ] && ! locale -a 2>/dev/null | grep -qi '^tr_TR\.utf-\?8$'; then
   sudo_locale=()
   [ "$(id -u)" -ne 0 ] && sudo_locale=(sudo)
-  "${sudo_locale[@]}" localedef -i tr_TR -f UTF-8 tr_TR.UTF-8 || true
+  "${sudo_locale[@]}" localedef -i tr_TR -f UTF-8 tr_TR.UTF-8
+  if ! locale -a 2>/dev/null | grep -qi '^tr_TR\.utf-\?8$'; then
+    echo "La locale tr_TR.UTF-8 n'a pas pu être créée : les tests de casse ne peuvent pas tourner." >&2
+    exit 1
+  fi
 fi

@@ -21,29 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
-/// Remplace une variable d'environnement le temps d'un test (nullopt : la retire).
-class VariableTemporaire {
- public:
-  VariableTemporaire(std::string nom, const std::optional<std::string>& valeur) : nom_(std::move(nom)) {
-    if (const char* v = std::getenv(nom_.c_str())) ancienne_ = v;
-    if (valeur) {
-      ::setenv(nom_.c_str(), valeur->c_str(), 1);
-    } else {
-      ::unsetenv(nom_.c_str());
-    }
-  }
-  ~VariableTemporaire() {
-    if (ancienne_) {
-      ::setenv(nom_.c_str(), ancienne_->c_str(), 1);
-    } else {
-      ::unsetenv(nom_.c_str());
-    }
-  }
-
- private:
-  std::string nom_;
-  std::optional<std::string> ancienne_;
-};
+using test::VariableTemporaire;
 
 std::string iso(year_month_day j) {
   return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(j.year()), static_cast<unsigned>(j.month()),
@@ -63,15 +41,15 @@ TEST(DonneesDemo, SourceParDefautSansOrisandeApi) {
   ASSERT_TRUE((*cantique)["stanzas"].is_array());
   EXPECT_FALSE((*cantique)["stanzas"].empty());
 
-  const year_month_day dimanche = lib::dimanche_prochain(lib::aujourdhui_local());
-  const std::string chemin = fmt::format("/v1/pericope/calendar/{}/{}", static_cast<int>(dimanche.year()),
-                                         static_cast<unsigned>(dimanche.month()));
-  auto mois = requete_api(etat, chemin);
+  // La date du jour est fixée (un mardi) : le dimanche qui suit est au calendrier de démonstration.
+  const year_month_day dimanche = lib::dimanche_prochain(2026y / March / 10d);
+  ASSERT_EQ(iso(dimanche), "2026-03-15");
+  auto mois = requete_api(etat, "/v1/pericope/calendar/2026/3");
   ASSERT_TRUE(mois) << mois.error();
   ASSERT_TRUE(mois->is_array());
   bool trouve = false;
-  for (const auto& e : *mois) trouve = trouve || e["date"] == iso(dimanche);
-  EXPECT_TRUE(trouve) << "pas d'entrée pour " << iso(dimanche) << " dans " << chemin;
+  for (const auto& e : *mois) trouve = trouve || (e["date"] == "2026-03-15" && e["title_fr"] == "DIMANCHE_III_AV_PAQUES");
+  EXPECT_TRUE(trouve) << "pas d'entrée pour le 2026-03-15 dans /v1/pericope/calendar/2026/3";
 }
 
 class DemoComplete : public testing::Test {

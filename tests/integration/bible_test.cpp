@@ -83,7 +83,7 @@ TEST_F(BibleApi, Echecs) {
       {"Luc 1:1", "Livre biblique inconnu : « Luc »"},
       {"1 2:1", "Livre biblique inconnu : « 1  » (candidats : 1PE, 2KI)"},
       {"Jean 99999999999:1", "chapitre invalide"},
-      {"Romains 9:1", api::requete_api(etat, "/v1/fr/ROM/9").error()},
+      {"Romains 9:1", "HTTP 404 sur /v1/fr/ROM/9 : Introuvable : /v1/fr/ROM/9"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.reference);
@@ -95,8 +95,8 @@ TEST_F(BibleApi, Echecs) {
 
 TEST_F(BibleApi, ListeDesLivresEnEchec) {
   serveur.repondre("/v1/mg/books", test::ReponseScriptee::erreur_html());
-  const std::string attendu = api::requete_api(etat, "/v1/mg/books").error();
-  ASSERT_TRUE(attendu.starts_with("HTTP 500 sur /v1/mg/books")) << attendu;
+  // Page HTML sans « detail » : le message finit par « : ».
+  const std::string attendu = "HTTP 500 sur /v1/mg/books : ";
   // L'index passe en premier : même une référence illisible rapporte l'échec de la liste.
   for (const std::string reference : {"Romains 8:18-25", "Psaume 23", ""}) {
     SCOPED_TRACE(reference);
@@ -116,23 +116,6 @@ TEST(BibleSansReseau, ToutesLesVerificationsEchouentPareil) {
     ASSERT_FALSE(r);
     EXPECT_TRUE(r.error().starts_with("Connexion impossible à http://127.0.0.1:1/v1/fr/books : ")) << r.error();
   }
-}
-
-TEST(BibleProgramme, CommandeDeBoutEnBout) {
-  test::DossierTemporaire dossier;
-  test::ServeurApi serveur;
-  const std::map<std::string, std::optional<std::string>> env = {{"ORISANDE_API", serveur.base()}};
-  const auto ok = test::lancer_orisande({"commande", "verifier_reference", R"({"reference":"Romains 8:18-25"})"},
-                                        dossier.chemin(), env);
-  ASSERT_EQ(ok.code, 0) << ok.erreurs;
-  EXPECT_EQ(Json::parse(ok.sortie), "Romains 8 : 18-25 — Romana 8 : 18-25 (8 versets)");
-
-  const auto ko =
-      test::lancer_orisande({"commande", "verifier_reference", R"({"reference":"Psaume 23"})"}, dossier.chemin(), env);
-  EXPECT_EQ(ko.code, 1);
-  EXPECT_NE(ko.erreurs.find("Référence biblique illisible : « Psaume 23 » (attendu : Livre chapitre:versets)"),
-            std::string::npos)
-      << ko.erreurs;
 }
 
 }  // namespace

@@ -63,13 +63,20 @@ TEST_F(CalendrierApi, DocumentQuiNEstPasUnTableau) {
 
 TEST_F(CalendrierApi, EchecDeLaRequeteRenduTelQuel) {
   serveur.repondre("/v1/pericope/calendar/2025/8", test::ReponseScriptee::erreur_html());
-  for (const std::uint32_t mois : {8u, 9u, 13u}) {
-    SCOPED_TRACE(mois);
-    const std::string chemin = "/v1/pericope/calendar/2025/" + std::to_string(mois);
-    auto r = pericopes_mois(etat, 2025, mois);
+  struct Cas {
+    std::uint32_t mois;
+    std::string erreur;
+  };
+  const std::vector<Cas> cas = {
+      {8, "HTTP 500 sur /v1/pericope/calendar/2025/8 : "},
+      {9, "HTTP 404 sur /v1/pericope/calendar/2025/9 : Introuvable : /v1/pericope/calendar/2025/9"},
+      {13, "HTTP 404 sur /v1/pericope/calendar/2025/13 : Introuvable : /v1/pericope/calendar/2025/13"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.mois);
+    auto r = pericopes_mois(etat, 2025, c.mois);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), api::requete_api(etat, chemin).error());
-    EXPECT_TRUE(r.error().starts_with("HTTP ")) << r.error();
+    EXPECT_EQ(r.error(), c.erreur);
   }
   // L'année s'écrit en décimal, signe compris ; le mois n'est pas contrôlé ici.
   ASSERT_FALSE(pericopes_mois(etat, -5, 0));
@@ -83,23 +90,6 @@ TEST(CalendrierSansReseau, MessageDeConnexion) {
   ASSERT_FALSE(r);
   EXPECT_TRUE(r.error().starts_with("Connexion impossible à http://127.0.0.1:1/v1/pericope/calendar/2025/6 : "))
       << r.error();
-}
-
-TEST(CalendrierProgramme, CommandeDeBoutEnBout) {
-  test::DossierTemporaire dossier;
-  test::ServeurApi serveur;
-  const auto r = test::lancer_orisande({"commande", "pericopes_mois", R"({"annee":2025,"mois":6})"}, dossier.chemin(),
-                                       {{"ORISANDE_API", serveur.base()}});
-  ASSERT_EQ(r.code, 0) << r.erreurs;
-  const Json j = Json::parse(r.sortie);
-  ASSERT_EQ(j.size(), 4u);
-  EXPECT_EQ(j[0]["titre_fr"], "6e dimanche après Pâques");
-  EXPECT_EQ(j[3]["titre_fr"], "Dimanche de la Trinité");
-
-  const auto mauvais = test::lancer_orisande({"commande", "pericopes_mois", R"({"annee":2025,"mois":-1})"},
-                                             dossier.chemin(), {{"ORISANDE_API", serveur.base()}});
-  EXPECT_NE(mauvais.code, 0);
-  EXPECT_EQ(serveur.requetes_total(), 1);
 }
 
 }  // namespace

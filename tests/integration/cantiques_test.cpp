@@ -94,7 +94,7 @@ TEST_F(CantiquesApi, Echecs) {
       {"9:5-6, 8", "Cantique 9 : strophes [5, 6, 8] introuvables (disponibles : 1, 2, 3)"},
       {"515:5", "Cantique 515 : strophes [5] introuvables (disponibles : 1, 2, 3, 4)"},
       {"22", "Cantique 22 : strophes [] introuvables (disponibles : )"},
-      {"404", "Cantique 404 introuvable (" + api::requete_api(etat, "/v1/hira/mg/404").error() + ")"},
+      {"404", "Cantique 404 introuvable (HTTP 404 sur /v1/hira/mg/404 : Introuvable : /v1/hira/mg/404)"},
       {"abc", "Cantique illisible : « abc » (attendu : 515, 13:1 ou 9:1-2)"},
       {"99999999999", "numéro invalide"},
       {"9:1-", "strophe invalide"},
@@ -122,23 +122,6 @@ TEST_F(CantiquesApi, Apercu) {
   EXPECT_EQ(r->dump(), R"({"numero":515,"titre_fr":"Ô Jésus, Seigneur bien-aimé","titre_mg":"Ry Jeso Tompo malala",)"
                        R"("auteur":"R. Rajaonah","nb_strophes":4,"strophes_choisies":[1,2],"refrain":true,)"
                        R"("traduction_manquante":false})");
-}
-
-TEST(CantiquesProgramme, CommandeDeBoutEnBout) {
-  test::DossierTemporaire dossier;
-  test::ServeurApi serveur;
-  const std::map<std::string, std::optional<std::string>> env = {{"ORISANDE_API", serveur.base()}};
-  const auto ok =
-      test::lancer_orisande({"commande", "apercu_cantique", R"({"spec":"9"})"}, dossier.chemin(), env);
-  ASSERT_EQ(ok.code, 0) << ok.erreurs;
-  EXPECT_EQ(Json::parse(ok.sortie).dump(),
-            R"({"numero":9,"titre_fr":"","titre_mg":"Hira sivy","auteur":"","nb_strophes":3,)"
-            R"("strophes_choisies":[1,2,3],"refrain":false,"traduction_manquante":true})");
-
-  const auto ko = test::lancer_orisande({"commande", "apercu_cantique", R"({"spec":"abc"})"}, dossier.chemin(), env);
-  EXPECT_EQ(ko.code, 1);
-  EXPECT_NE(ko.erreurs.find("Cantique illisible : « abc » (attendu : 515, 13:1 ou 9:1-2)"), std::string::npos)
-      << ko.erreurs;
 }
 
 }  // namespace

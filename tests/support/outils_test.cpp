@@ -1,15 +1,20 @@
 #include "outils_test.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "api/client_http.hpp"
 
@@ -63,30 +68,55 @@ fs::path dossier_cache_lancement(const fs::path& dossier) { return dossier / "ca
 
 namespace {
 
-std::string lire_tout(int fd) {
-  std::string texte;
+using Horloge = std::chrono::steady_clock;
+
+// Lit `fd` jusqu'à la fin, ou jusqu'à `fin` ; faux si la fin de l'attente est arrivée d'abord.
+bool lire_tout(int fd, std::string& texte, Horloge::time_point fin) {
   char tampon[4096];
   for (;;) {
+    const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(fin - Horloge::now()).count();
+    if (reste <= 0) return false;
+    pollfd attente{fd, POLLIN, 0};
+    const int pret = ::poll(&attente, 1, static_cast<int>(std::min<long long>(reste, 1000)));
+    if (pret < 0 && errno != EINTR) return true;
+    if (pret <= 0) continue;
     const ssize_t n = ::read(fd, tampon, sizeof tampon);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) return true;
     texte.append(tampon, static_cast<std::size_t>(n));
   }
-  return texte;
 }
 
 }  // namespace
 
 Execution lancer_orisande(const std::vector<std::string>& arguments, const fs::path& dossier,
                           const std::map<std::string, std::optional<std::string>>& environnement) {
+  return lancer_programme(ORISANDE_BINAIRE, arguments, dossier, environnement);
+}
+
+Execution lancer_orisande(const std::vector<std::string>& arguments, const fs::path& dossier,
+                          const std::map<std::string, std::optional<std::string>>& environnement,
+                          std::chrono::milliseconds delai) {
+  return lancer_programme(ORISANDE_BINAIRE, arguments, dossier, environnement, delai);
+}
+
+Execution lancer_programme(const fs::path& programme, const std::vector<std::string>& arguments,
+                           const fs::path& dossier, const std::map<std::string, std::optional<std::string>>& environnement,
+                           std::chrono::milliseconds delai) {
+  const auto fin = Horloge::now() + delai;
   std::map<std::string, std::optional<std::string>> variables;
   for (char** e = environ; *e; ++e) {
     const std::string ligne = *e;
     const auto egal = ligne.find('=');
     if (egal != std::string::npos) variables[ligne.substr(0, egal)] = ligne.substr(egal + 1);
   }
+  // Le programme n'écrit jamais dans le vrai dossier personnel.
+  std::error_code ec_home;
+  fs::create_directories(dossier / "home", ec_home);
+  variables["HOME"] = (dossier / "home").string();
   variables["XDG_CACHE_HOME"] = (dossier / "cache").string();
   variables["XDG_CONFIG_HOME"] = (dossier / "config").string();
+  variables["XDG_DATA_HOME"] = (dossier / "donnees").string();
   for (const auto& [nom, valeur] : environnement) variables[nom] = valeur;
 
   std::vector<std::string> lignes_env;
@@ -97,7 +127,7 @@ Execution lancer_orisande(const std::vector<std::string>& arguments, const fs::p
   for (auto& l : lignes_env) envp.push_back(l.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> mots{ORISANDE_BINAIRE};
+  std::vector<std::string> mots{programme.string()};
   mots.insert(mots.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (auto& m : mots) argv.push_back(m.data());
@@ -106,12 +136,10 @@ Execution lancer_orisande(const std::vector<std::string>& arguments, const fs::p
   // La sortie d'erreur va dans un fichier : lire deux tubes à la suite pourrait bloquer.
   const fs::path fichier_erreurs = dossier / ".stderr-orisande";
   int tube[2];
-  if (::pipe(tube) != 0) throw std::runtime_error("pipe a échoué");
+  if (::pipe2(tube, O_CLOEXEC) != 0) throw std::runtime_error("pipe a échoué");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, tube[0]);
   posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, tube[1]);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, fichier_erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, dossier.c_str());
@@ -124,16 +152,68 @@ Execution lancer_orisande(const std::vector<std::string>& arguments, const fs::p
     throw std::runtime_error("posix_spawn a échoué");
   }
   Execution resultat;
-  resultat.sortie = lire_tout(tube[0]);
+  bool a_temps = lire_tout(tube[0], resultat.sortie, fin);
   ::close(tube[0]);
   int statut = 0;
-  while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
+  // Le programme a fermé sa sortie : il lui reste jusqu'à la fin du délai pour se terminer.
+  while (a_temps) {
+    const pid_t r = ::waitpid(pid, &statut, WNOHANG);
+    if (r == pid || (r < 0 && errno != EINTR)) break;
+    if (Horloge::now() >= fin) {
+      a_temps = false;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  resultat.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+  if (!a_temps) {
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
+    }
+  }
+  resultat.code = a_temps && WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
   resultat.erreurs = lire_texte(fichier_erreurs);
+  if (!a_temps) resultat.erreurs += "[test] programme tué : toujours en marche au bout du délai\n";
   std::error_code ec;
   fs::remove(fichier_erreurs, ec);
   return resultat;
+}
+
+VariableTemporaire::VariableTemporaire(std::string nom, const std::optional<std::string>& valeur) : nom_(std::move(nom)) {
+  if (const char* v = std::getenv(nom_.c_str())) ancienne_ = v;
+  if (valeur) {
+    ::setenv(nom_.c_str(), valeur->c_str(), 1);
+  } else {
+    ::unsetenv(nom_.c_str());
+  }
+}
+
+VariableTemporaire::~VariableTemporaire() {
+  if (ancienne_) {
+    ::setenv(nom_.c_str(), ancienne_->c_str(), 1);
+  } else {
+    ::unsetenv(nom_.c_str());
+  }
+}
+
+Resultat<void> LanceurEnregistreur::ouvrir(const std::string& cible) {
+  ouverts.push_back(cible);
+  if (echec) return erreur(*echec);
+  return {};
+}
+
+Resultat<void> LanceurEnregistreur::montrer(const fs::path& chemin) {
+  montres.push_back(chemin);
+  if (echec) return erreur(*echec);
+  return {};
+}
+
+LocaleTemporaire::LocaleTemporaire(const char* nom) {
+  if (const char* a = std::setlocale(LC_ALL, nullptr)) ancienne_ = a;
+  active_ = std::setlocale(LC_ALL, nom) != nullptr;
+}
+
+LocaleTemporaire::~LocaleTemporaire() {
+  if (!ancienne_.empty()) std::setlocale(LC_ALL, ancienne_.c_str());
 }
 
 }  // namespace orisande::test

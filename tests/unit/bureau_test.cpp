@@ -25,6 +25,7 @@
 #include "commun/fichiers.hpp"
 #include "lib/bureau.hpp"
 #include "lib/commandes.hpp"
+#include "outils_test.hpp"
 
 namespace orisande {
 namespace {
@@ -32,49 +33,12 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-/// Un dossier temporaire propre au test, supprimé à la fin.
-class Dossier {
- public:
-  Dossier() {
-    std::string modele = (fs::temp_directory_path() / "orisande-bureau-XXXXXX").string();
-    chemin_ = ::mkdtemp(modele.data());
-  }
-  ~Dossier() {
-    std::error_code ec;
-    fs::remove_all(chemin_, ec);
-  }
-  const fs::path& chemin() const { return chemin_; }
+using Dossier = test::DossierTemporaire;
+using test::LanceurEnregistreur;
 
- private:
-  fs::path chemin_;
-};
+void ecrire(const fs::path& chemin, const std::string& contenu) { test::ecrire_texte(chemin, contenu); }
 
-/// Lanceur qui note ce qu'on lui demande, sans rien démarrer.
-class LanceurEnregistreur final : public lib::Lanceur {
- public:
-  Resultat<void> ouvrir(const std::string& cible) override {
-    ouverts.push_back(cible);
-    if (echec) return erreur(*echec);
-    return {};
-  }
-  Resultat<void> montrer(const fs::path& chemin) override {
-    montres.push_back(chemin);
-    if (echec) return erreur(*echec);
-    return {};
-  }
-  std::vector<std::string> ouverts;
-  std::vector<fs::path> montres;
-  std::optional<std::string> echec;
-};
-
-void ecrire(const fs::path& chemin, const std::string& contenu) { std::ofstream(chemin) << contenu; }
-
-std::string lire(const fs::path& chemin) {
-  std::ifstream f(chemin);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+std::string lire(const fs::path& chemin) { return test::lire_texte(chemin); }
 
 TEST(InfosApp, NomPuisVersionAChaqueAppel) {
   for (int i = 0; i < 2; ++i) {
@@ -215,25 +179,6 @@ TEST(CommandesBureau, PassentParLaTableAvecLeLanceurDuContexte) {
 
 // --- Le lanceur réel, avec de faux lanceurs dans un PATH temporaire ---
 
-/// Remplace PATH le temps d'un test (le processus du test n'a qu'un fil à ce moment-là).
-class PathTemporaire {
- public:
-  explicit PathTemporaire(const std::string& valeur) {
-    if (const char* v = std::getenv("PATH")) ancien_ = v;
-    ::setenv("PATH", valeur.c_str(), 1);
-  }
-  ~PathTemporaire() {
-    if (ancien_) {
-      ::setenv("PATH", ancien_->c_str(), 1);
-    } else {
-      ::unsetenv("PATH");
-    }
-  }
-
- private:
-  std::optional<std::string> ancien_;
-};
-
 // Un faux lanceur n'a que les commandes internes du shell : PATH ne mène qu'à lui.
 // Il note son nom, ses arguments, sa ligne /proc/self/stat et si son entrée est vide.
 void faux_lanceur(const fs::path& dossier, const std::string& nom, const fs::path& trace) {
@@ -284,7 +229,7 @@ TEST(LanceurBureau, EssaieLesLanceursDansLOrdre) {
       ecrire(d.chemin() / e, "#!/bin/sh\n");
       fs::permissions(d.chemin() / e, fs::perms::owner_read | fs::perms::owner_write);
     }
-    PathTemporaire path(d.chemin().string());
+    const test::VariableTemporaire path("PATH", d.chemin().string());
     lib::LanceurBureau lanceur;
     auto r = lanceur.ouvrir(cible);
     ASSERT_TRUE(r) << r.error();
@@ -314,7 +259,7 @@ TEST(LanceurBureau, EssaieLesLanceursDansLOrdre) {
 
 TEST(LanceurBureau, AucunLanceurDonneLeTexteDuDernierEssai) {
   Dossier d;
-  PathTemporaire path(d.chemin().string());
+  const test::VariableTemporaire path("PATH", d.chemin().string());
   lib::LanceurBureau lanceur;
   auto r = lanceur.ouvrir("https://exemple.org");
   ASSERT_FALSE(r);
@@ -489,25 +434,6 @@ const char* xml_portail =
     "<arg type='s' direction='in'/><arg type='h' direction='in'/><arg type='a{sv}' direction='in'/>"
     "<arg type='o' direction='out'/></method></interface></node>";
 
-/// Remplace l'adresse du bus de session le temps d'un test.
-class BusDeSession {
- public:
-  explicit BusDeSession(const std::string& adresse) {
-    if (const char* v = std::getenv("DBUS_SESSION_BUS_ADDRESS")) ancienne_ = v;
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", adresse.c_str(), 1);
-  }
-  ~BusDeSession() {
-    if (ancienne_) {
-      ::setenv("DBUS_SESSION_BUS_ADDRESS", ancienne_->c_str(), 1);
-    } else {
-      ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    }
-  }
-
- private:
-  std::optional<std::string> ancienne_;
-};
-
 TEST(LanceurBureau, MontrerParLeGestionnaireDeFichiersPuisLePortail) {
   Dossier d;
   ecrire(d.chemin() / "culte du 20.pptx", "x");
@@ -525,7 +451,7 @@ TEST(LanceurBureau, MontrerParLeGestionnaireDeFichiersPuisLePortail) {
     SCOPED_TRACE(c.nom);
     BusPrive bus(d.chemin());
     ASSERT_FALSE(bus.adresse().empty());
-    BusDeSession session(bus.adresse());
+    const test::VariableTemporaire session("DBUS_SESSION_BUS_ADDRESS", bus.adresse());
     std::optional<FauxService> gestionnaire, portail;
     if (c.gestionnaire) {
       gestionnaire.emplace(bus.adresse(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
@@ -554,7 +480,7 @@ TEST(LanceurBureau, MontrerParLeGestionnaireDeFichiersPuisLePortail) {
 
 TEST(LanceurBureau, MontrerSansBusDeSessionDonneLeTexteDeGio) {
   Dossier d;
-  BusDeSession session("unix:path=" + (d.chemin() / "pas-de-bus").string());
+  const test::VariableTemporaire session("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (d.chemin() / "pas-de-bus").string());
   lib::LanceurBureau lanceur;
   auto r = lanceur.montrer(d.chemin());
   ASSERT_FALSE(r);
@@ -565,28 +491,25 @@ TEST(LanceurBureau, MontrerSansBusDeSessionDonneLeTexteDeGio) {
 
 TEST(CommandesBureau, DepuisLaLigneDeCommande) {
   struct Cas {
-    std::string arguments;
+    std::vector<std::string> arguments;
     int code;
     std::string sortie;
+    std::string erreurs;
   };
   const std::vector<Cas> cas = {
-      {"commande infos_app", 0, "{\"nom\":\"Orisande\",\"version\":\"0.3.0\"}\n"},
-      {"commande ouvrir_url '{\"url\":\"http://exemple.org\"}'", 1, "Lien refusé : http://exemple.org\n"},
-      {"commande ouvrir_url '{\"url\":\"HTTPS://exemple.org\"}'", 1, "Lien refusé : HTTPS://exemple.org\n"},
-      {"commande ouvrir '{\"chemin\":\"/nexiste/pas.pptx\"}'", 1, "Fichier introuvable : /nexiste/pas.pptx\n"},
+      {{"commande", "infos_app"}, 0, "{\"nom\":\"Orisande\",\"version\":\"0.3.0\"}\n", ""},
+      {{"commande", "ouvrir_url", R"({"url":"http://exemple.org"})"}, 1, "", "Lien refusé : http://exemple.org\n"},
+      {{"commande", "ouvrir_url", R"({"url":"HTTPS://exemple.org"})"}, 1, "", "Lien refusé : HTTPS://exemple.org\n"},
+      {{"commande", "ouvrir", R"({"chemin":"/nexiste/pas.pptx"})"}, 1, "", "Fichier introuvable : /nexiste/pas.pptx\n"},
   };
   for (const auto& c : cas) {
-    SCOPED_TRACE(c.arguments);
+    SCOPED_TRACE(c.arguments.back());
+    Dossier d;
     // PATH vide : si un refus lançait quand même quelque chose, rien ne s'ouvrirait.
-    const std::string ligne = "env PATH= LC_ALL=C " ORISANDE_BINAIRE " " + c.arguments + " 2>&1";
-    FILE* p = ::popen(ligne.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string sortie;
-    char tampon[512];
-    while (const auto n = std::fread(tampon, 1, sizeof tampon, p)) sortie.append(tampon, n);
-    const int statut = ::pclose(p);
-    EXPECT_EQ(WEXITSTATUS(statut), c.code);
-    EXPECT_EQ(sortie, c.sortie);
+    const auto r = test::lancer_orisande(c.arguments, d.chemin(), {{"PATH", ""}, {"LC_ALL", "C"}});
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.sortie, c.sortie);
+    EXPECT_EQ(r.erreurs, c.erreurs);
   }
 }
 

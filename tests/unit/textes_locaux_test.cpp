@@ -159,17 +159,7 @@ TEST(ChercherTexteLocal, VarianteEtContenu) {
 }
 
 /// Lanceur qui note ce qu'on lui demande, et échoue si on le lui dit.
-class LanceurNote final : public lib::Lanceur {
- public:
-  std::vector<std::string> ouverts;
-  std::optional<std::string> echec;
-  Resultat<void> ouvrir(const std::string& cible) override {
-    ouverts.push_back(cible);
-    if (echec) return erreur(*echec);
-    return {};
-  }
-  Resultat<void> montrer(const fs::path&) override { return erreur("inattendu"); }
-};
+using LanceurNote = test::LanceurEnregistreur;
 
 class DossierConfig : public testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include "textes/nombres.hpp"
 #include "textes/textes.hpp"
 #include "textes/unicode.hpp"
+#include "outils_test.hpp"
 
 namespace orisande::textes {
 namespace {
@@ -83,12 +84,15 @@ TEST(Unicode, CasseComplete) {
 }
 
 TEST(Unicode, IndependanteDeLaLocaleTurque) {
-  const std::string avant = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "tr_TR.UTF-8")) GTEST_SKIP() << "locale tr_TR.UTF-8 absente de cette machine";
-  const std::string minus = minuscules("I");
-  const std::string majus = majuscules("i");
-  const std::string forme = forme_comparable("IIRois");
-  std::setlocale(LC_ALL, avant.c_str());
+  std::string minus, majus, forme;
+  {
+    const test::LocaleTemporaire turque("tr_TR.UTF-8");
+    // La locale manquante est une faute de la machine de test (scripts/paquets.sh la crée).
+    ASSERT_TRUE(turque.active()) << "locale tr_TR.UTF-8 absente de cette machine";
+    minus = minuscules("I");
+    majus = majuscules("i");
+    forme = forme_comparable("IIRois");
+  }
   EXPECT_EQ(minus, "i");
   EXPECT_EQ(majus, "I");
   EXPECT_EQ(forme, "iirois");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "contenu/titres.hpp"
+#include "outils_test.hpp"
 
 namespace orisande::contenu {
 namespace {
@@ -85,11 +86,14 @@ TEST(MotsEnTitre, Cas) {
 }
 
 TEST(MotsEnTitre, IndependantDeLaLocaleTurque) {
-  const std::string avant = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "tr_TR.UTF-8")) GTEST_SKIP() << "locale tr_TR.UTF-8 absente de cette machine";
-  const std::string titre = mots_en_titre("DIMANCHE_IV_TRINITE");
-  const std::string romain = titre_francais("DIMANCHE_II_PENTECOTE");
-  std::setlocale(LC_ALL, avant.c_str());
+  std::string titre, romain;
+  {
+    const test::LocaleTemporaire turque("tr_TR.UTF-8");
+    // La locale manquante est une faute de la machine de test (scripts/paquets.sh la crée).
+    ASSERT_TRUE(turque.active()) << "locale tr_TR.UTF-8 absente de cette machine";
+    titre = mots_en_titre("DIMANCHE_IV_TRINITE");
+    romain = titre_francais("DIMANCHE_II_PENTECOTE");
+  }
   EXPECT_EQ(titre, "Dimanche Iv Trinite");
   EXPECT_EQ(romain, "2e dimanche après Pentecote");
 }
