@@ -20,6 +20,12 @@ Resultat<Json> commande_exporter_pptx(const Etat& etat, Dialogues& dialogues, co
                                       const std::optional<std::string>& dossier) {
   auto deck = slides::construire_deck(config, etat);
   if (!deck) return erreur(deck.error());
+  return exporter_deck(*deck, dialogues, dossier);
+}
+
+Resultat<Json> exporter_deck(const slides::Deck& deck_construit, Dialogues& dialogues,
+                             const std::optional<std::string>& dossier) {
+  const slides::Deck* deck = &deck_construit;
   const std::string accent = pptx::couleur_accent(deck->couleur_hex);
   if (deck->slides.empty()) return erreur("Aucune slide à exporter");
   // L'archive est entière en mémoire avant que le dialogue s'ouvre : une annulation ne laisse rien.

@@ -8,6 +8,7 @@
 #include "lib/config.hpp"
 #include "lib/dialogues.hpp"
 #include "lib/etat.hpp"
+#include "slides/deck.hpp"
 
 namespace orisande::lib {
 
@@ -19,6 +20,10 @@ Resultat<Json> commande_construire(const Etat& etat, const Config& config);
 /// Rend { chemin, nb_slides, avertissements }, ou null quand l'utilisateur annule.
 Resultat<Json> commande_exporter_pptx(const Etat& etat, Dialogues& dialogues, const Config& config,
                                       const std::optional<std::string>& dossier);
+
+/// La suite de `exporter_pptx` une fois le deck construit : un deck sans slide est refusé
+/// (« Aucune slide à exporter ») avant tout dialogue ; sinon paquet en mémoire, dialogue, écriture.
+Resultat<Json> exporter_deck(const slides::Deck& deck, Dialogues& dialogues, const std::optional<std::string>& dossier);
 
 /// Le filtre des présentations.
 FiltreFichiers filtre_presentation();

@@ -144,3 +144,17 @@ TEST(ExportLigneDeCommande, ExempleDesDonneesDeDemonstration) {
   EXPECT_EQ(illisible.code, 1);
   EXPECT_EQ(illisible.erreurs, "Fichier introuvable : rien.json\n");
 }
+
+// Le déroulement livré a toujours une couverture : un deck vide ne vient que d'ailleurs, et
+// l'export le refuse avant d'ouvrir le dialogue.
+TEST(ExportCommande, DeckSansSlideRefuseSansDialogue) {
+  slides::Deck vide;
+  vide.nom_fichier = "Culte_2025-06-01_dimanche_vi_ad_paques.pptx";
+  test::DossierTemporaire dossier;
+  lib::DialoguesReponseFixe choix((dossier.chemin() / "vide.pptx").string());
+  auto r = lib::exporter_deck(vide, choix, std::nullopt);
+  ASSERT_FALSE(r) << r->dump();
+  EXPECT_EQ(r.error(), "Aucune slide à exporter");
+  EXPECT_FALSE(choix.derniere_demande().has_value());
+  EXPECT_FALSE(fs::exists(dossier.chemin() / "vide.pptx"));
+}
