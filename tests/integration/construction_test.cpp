@@ -313,18 +313,24 @@ TEST_F(Construction, DeuxiemeConstructionServieParLeCache) {
   EXPECT_GT(apres_premiere, 0);
   auto deuxieme = construire(c);
   ASSERT_TRUE(deuxieme);
-  // Seules les réponses en erreur (cantiques absents du jeu de test) sont redemandées.
-  const int redemandees = serveur.requetes_total() - apres_premiere;
-  EXPECT_EQ(serveur.requetes("/v1/hira/mg/9"), 1);
-  EXPECT_EQ(serveur.requetes("/v1/pericope/calendar/2025/6"), 1);
-  EXPECT_EQ(serveur.requetes("/v1/liturgy/LIT/fr/0"), 1);
-  EXPECT_EQ(redemandees, serveur.requetes("/v1/hira/mg/175") - 1 + serveur.requetes("/v1/hira/mg/176") - 1 +
-                             serveur.requetes("/v1/hira/mg/174") - 1 + serveur.requetes("/v1/hira/mg/177") - 1 +
-                             serveur.requetes("/v1/hira/mg/190") - 1 + serveur.requetes("/v1/hira/mg/28") - 1 +
-                             serveur.requetes("/v1/hira/mg/409") - 1 + serveur.requetes("/v1/hira/mg/445") - 1 +
-                             serveur.requetes("/v1/hira/mg/444") - 1 + serveur.requetes("/v1/hira/mg/417") - 1 +
-                             serveur.requetes("/v1/hira/mg/617") - 1 + serveur.requetes("/v1/hira/mg/407") - 1 +
-                             serveur.requetes("/v1/hira/mg/471") - 1);
+  // Seules les réponses en erreur (les 13 cantiques absents du jeu de test, une demande
+  // chacun par construction) sont redemandées ; les réponses réussies viennent du cache.
+  EXPECT_EQ(serveur.requetes_total() - apres_premiere, 13);
+  struct Cas {
+    std::string chemin;
+    int requetes;  // après les deux constructions
+  };
+  const std::vector<Cas> cas = {
+      {"/v1/hira/mg/9", 1},   {"/v1/pericope/calendar/2025/6", 1}, {"/v1/liturgy/LIT/fr/0", 1},
+      {"/v1/hira/mg/175", 2}, {"/v1/hira/mg/176", 2}, {"/v1/hira/mg/174", 2}, {"/v1/hira/mg/177", 2},
+      {"/v1/hira/mg/190", 2}, {"/v1/hira/mg/28", 2},  {"/v1/hira/mg/409", 2}, {"/v1/hira/mg/445", 2},
+      {"/v1/hira/mg/444", 2}, {"/v1/hira/mg/417", 2}, {"/v1/hira/mg/617", 2}, {"/v1/hira/mg/407", 2},
+      {"/v1/hira/mg/471", 2},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.chemin);
+    EXPECT_EQ(serveur.requetes(c.chemin), c.requetes);
+  }
 }
 
 TEST_F(Construction, EtapesVidesOuEnEchec) {

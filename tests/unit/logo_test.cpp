@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include "lib/commandes.hpp"
@@ -85,7 +86,12 @@ TEST(LireLogo, OctetsReconnusEtMesures) {
     EXPECT_EQ(l->px_largeur, c.largeur);
     EXPECT_EQ(l->px_hauteur, c.hauteur);
     EXPECT_EQ(l->octets, c.octets);
-    EXPECT_EQ(l->base64, logo::base64(c.octets));
+    // Le Base64 rendu, relu par le décodeur de GLib, redonne les octets.
+    gsize taille = 0;
+    guchar* decode = g_base64_decode(l->base64.c_str(), &taille);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(decode), taille), c.octets);
+    g_free(decode);
+    EXPECT_EQ(l->base64.size(), 4 * ((c.octets.size() + 2) / 3));
   }
 }
 

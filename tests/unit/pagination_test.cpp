@@ -62,22 +62,27 @@ TEST(HauteurColonne, CaracteresParLigne) {
 }
 
 TEST(HauteurColonne, EstimationEtEspacements) {
+  // Hauteurs en pouces : une ligne de 26 points vaut 29,9 points d'interligne, soit 0,4152777… pouce.
+  constexpr double une_ligne_26 = 0.41527777777777775;
+  constexpr double deux_lignes_26 = 0.8305555555555555;
   EXPECT_EQ(hauteur_colonne({}, 26), 0.0);
   // 31 caractères : une ligne ; 32 : deux ; un verset numéroté compte 4 caractères de plus.
-  EXPECT_DOUBLE_EQ(hauteur_colonne({normal(texte_de(31))}, 26), 26 * 1.15 / 72);
-  EXPECT_DOUBLE_EQ(hauteur_colonne({normal(texte_de(32))}, 26), 26 * 2 * 1.15 / 72);
-  EXPECT_DOUBLE_EQ(hauteur_colonne({{texte_de(27), StyleParagraphe::verset, 1u}}, 26), 26 * 1.15 / 72);
-  EXPECT_DOUBLE_EQ(hauteur_colonne({{texte_de(28), StyleParagraphe::verset, 1u}}, 26), 26 * 2 * 1.15 / 72);
-  EXPECT_DOUBLE_EQ(hauteur_colonne({normal("")}, 26), 26 * 1.15 / 72);
+  EXPECT_DOUBLE_EQ(hauteur_colonne({normal(texte_de(31))}, 26), une_ligne_26);
+  EXPECT_DOUBLE_EQ(hauteur_colonne({normal(texte_de(32))}, 26), deux_lignes_26);
+  EXPECT_DOUBLE_EQ(hauteur_colonne({{texte_de(27), StyleParagraphe::verset, 1u}}, 26), une_ligne_26);
+  EXPECT_DOUBLE_EQ(hauteur_colonne({{texte_de(28), StyleParagraphe::verset, 1u}}, 26), deux_lignes_26);
+  EXPECT_DOUBLE_EQ(hauteur_colonne({normal("")}, 26), une_ligne_26);
   // Les caractères, pas les octets : 31 « é » tiennent sur une ligne.
   std::string accents;
   for (int i = 0; i < 31; ++i) accents += "é";
-  EXPECT_DOUBLE_EQ(hauteur_colonne({normal(accents)}, 26), 26 * 1.15 / 72);
+  EXPECT_DOUBLE_EQ(hauteur_colonne({normal(accents)}, 26), une_ligne_26);
   // Après le premier paragraphe : 8 points d'espace, 2 seulement avant une ligne de cantique.
   const Paragraphe ligne{"x", StyleParagraphe::ligne, std::nullopt};
   const Paragraphe intro{"x", StyleParagraphe::intro, std::nullopt};
-  EXPECT_DOUBLE_EQ(hauteur_colonne({intro, normal("x"), ligne, ligne}, 20), 12.0 / 72 + 20 * 4 * 1.15 / 72);
-  EXPECT_DOUBLE_EQ(hauteur_colonne({ligne, intro}, 20), 8.0 / 72 + 20 * 2 * 1.15 / 72);
+  // 8 + 2 + 2 points d'espace et 4 lignes de 23 points : 104 points, soit 1,444… pouce.
+  EXPECT_DOUBLE_EQ(hauteur_colonne({intro, normal("x"), ligne, ligne}, 20), 1.4444444444444444);
+  // 8 points d'espace et 2 lignes de 23 points : 54 points, soit 0,75 pouce.
+  EXPECT_DOUBLE_EQ(hauteur_colonne({ligne, intro}, 20), 0.75);
 }
 
 TEST(HauteurColonne, ExactementCinqPoucesTroisTient) {

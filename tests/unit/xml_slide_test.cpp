@@ -52,16 +52,11 @@ std::vector<std::string> ids_de(int premier, int dernier) {
   return v;
 }
 
-/// Position et taille d'une forme en EMU : « x,y,cx,cy ».
+/// Position et taille d'une forme en EMU : « x,y,cx,cy » (1 pouce = 914400 EMU, arrondi au plus proche).
 std::string boite(const DocumentXml& doc, int id) {
   const std::string f = forme(id);
   return doc.valeur(f + "/p:spPr/a:xfrm/a:off/@x") + "," + doc.valeur(f + "/p:spPr/a:xfrm/a:off/@y") + "," +
          doc.valeur(f + "/p:spPr/a:xfrm/a:ext/@cx") + "," + doc.valeur(f + "/p:spPr/a:xfrm/a:ext/@cy");
-}
-
-std::string en_emu(double x, double y, double l, double h) {
-  return std::to_string(emu(x)) + "," + std::to_string(emu(y)) + "," + std::to_string(emu(l)) + "," +
-         std::to_string(emu(h));
 }
 
 /// Résumé du premier run d'une forme de texte : « texte|sz|b|i|couleur|ancrage|alignement ».
@@ -150,23 +145,23 @@ TEST(XmlSlide, CouvertureComplete) {
   DocumentXml doc(xml);
   EXPECT_EQ(ids(doc), ids_de(3, 13));  // 8 formes, puis les 3 du pied
   EXPECT_EQ(run(doc, 3), "Programme du culte — Fandaharam-potoana|2200|0|0|666666|t|ctr");
-  EXPECT_EQ(boite(doc, 3), en_emu(0.5, 0.9, 12.333, 0.6));
+  EXPECT_EQ(boite(doc, 3), "457200,822960,11277295,548640");
   EXPECT_EQ(run(doc, 4), "1er dimanche de l'Avent|4800|1|0|1E3A8A|b|ctr");
-  EXPECT_EQ(boite(doc, 4), en_emu(0.5, 1.7, 12.333, 1.3));
+  EXPECT_EQ(boite(doc, 4), "457200,1554480,11277295,1188720");
   EXPECT_EQ(run(doc, 5), "Alahady voalohany|3600|0|0|1E3A8A|t|ctr");
-  EXPECT_EQ(boite(doc, 5), en_emu(0.5, 3.05, 12.333, 0.9));
+  EXPECT_EQ(boite(doc, 5), "457200,2788920,11277295,822960");
   EXPECT_EQ(doc.valeur(forme(6) + "/p:nvSpPr/p:cNvPr/@name"), "Rect 6");
   EXPECT_EQ(doc.valeur(forme(6) + "/p:spPr/a:solidFill/a:srgbClr/@val"), accent);
   EXPECT_EQ(doc.valeurs(forme(6) + "/p:spPr/a:ln/a:noFill").size(), 1u);
-  EXPECT_EQ(boite(doc, 6), en_emu(4.6665, 4.15, 4.0, 0.08));
+  EXPECT_EQ(boite(doc, 6), "4267048,3794760,3657600,73152");
   EXPECT_EQ(run(doc, 7), "dimanche 29 novembre 2026 — Alahady 29 Novambra 2026|2800|1|0|111111|t|ctr");
-  EXPECT_EQ(boite(doc, 7), en_emu(0.5, 4.45, 12.333, 0.7));
+  EXPECT_EQ(boite(doc, 7), "457200,4069080,11277295,640080");
   EXPECT_EQ(run(doc, 8), "Thème : Il vient — Avy Izy|2400|0|0|111111|t|ctr");
-  EXPECT_EQ(boite(doc, 8), en_emu(0.5, 5.25, 12.333, 0.6));
+  EXPECT_EQ(boite(doc, 8), "457200,4800600,11277295,548640");
   EXPECT_EQ(run(doc, 9), "Couleur liturgique : violet — volomparasy|1800|0|0|666666|t|ctr");
-  EXPECT_EQ(boite(doc, 9), en_emu(0.5, 5.9, 12.333, 0.5));
+  EXPECT_EQ(boite(doc, 9), "457200,5394960,11277295,457200");
   EXPECT_EQ(run(doc, 10), "FLM Paris|1800|0|1|666666|t|ctr");
-  EXPECT_EQ(boite(doc, 10), en_emu(0.5, 6.5, 12.333, 0.5));
+  EXPECT_EQ(boite(doc, 10), "457200,5943600,11277295,457200");
   EXPECT_EQ(doc.valeur(forme(4) + "/p:nvSpPr/p:cNvPr/@name"), "Texte 4");
   EXPECT_EQ(doc.valeur(forme(4) + "/p:nvSpPr/p:cNvSpPr/@txBox"), "1");
 }
@@ -198,13 +193,13 @@ TEST(XmlSlide, SectionEtSesSousTitres) {
     DocumentXml doc(xml);
     EXPECT_EQ(ids(doc).size(), c.formes + 3);
     EXPECT_EQ(run(doc, 3), "Louange|6000|1|0|1E3A8A|b|ctr");
-    EXPECT_EQ(boite(doc, 3), en_emu(0.5, 1.9, 12.333, 1.5));
+    EXPECT_EQ(boite(doc, 3), "457200,1737360,11277295,1371600");
     EXPECT_EQ(run(doc, 4), "Fiderana|4400|0|0|1E3A8A|t|ctr");
-    EXPECT_EQ(boite(doc, 4), en_emu(0.5, 3.5, 12.333, 1.0));
-    EXPECT_EQ(boite(doc, 5), en_emu(5.1665, 4.75, 3.0, 0.08));
+    EXPECT_EQ(boite(doc, 4), "457200,3200400,11277295,914400");
+    EXPECT_EQ(boite(doc, 5), "4724248,4343400,2743200,73152");
     if (c.formes == 4) {
       EXPECT_EQ(run(doc, 6), c.sous_titre);
-      EXPECT_EQ(boite(doc, 6), en_emu(0.5, 5.05, 12.333, 0.9));
+      EXPECT_EQ(boite(doc, 6), "457200,4617720,11277295,822960");
     }
   }
 }
@@ -217,14 +212,14 @@ TEST(XmlSlide, TitreDeCantique) {
   EXPECT_EQ(ids(doc), ids_de(3, 12));
   EXPECT_EQ(run(doc, 3), "Cantique — Hira|2400|0|0|666666|t|ctr");
   EXPECT_EQ(run(doc, 4), "123|13000|1|0|1E3A8A|ctr|ctr");
-  EXPECT_EQ(boite(doc, 4), en_emu(0.5, 1.4, 12.333, 2.3));
-  EXPECT_EQ(boite(doc, 5), en_emu(5.1665, 3.8, 3.0, 0.08));
+  EXPECT_EQ(boite(doc, 4), "457200,1280160,11277295,2103120");
+  EXPECT_EQ(boite(doc, 5), "4724248,3474720,2743200,73152");
   EXPECT_EQ(run(doc, 6), "Ry Andriamanitra|3800|1|0|111111|t|ctr");
   EXPECT_EQ(run(doc, 7), "Ô Dieu|3000|0|1|111111|t|ctr");
   EXPECT_EQ(run(doc, 8), "5 strophes — Andininy 5|2200|0|0|666666|t|ctr");
-  EXPECT_EQ(boite(doc, 8), en_emu(0.5, 5.85, 12.333, 0.5));
+  EXPECT_EQ(boite(doc, 8), "457200,5349240,11277295,457200");
   EXPECT_EQ(run(doc, 9), "R. Rabary|1600|0|1|666666|t|ctr");
-  EXPECT_EQ(boite(doc, 9), en_emu(0.5, 6.35, 12.333, 0.45));
+  EXPECT_EQ(boite(doc, 9), "457200,5806440,11277295,411480");
 }
 
 Bilingue lecture(std::uint32_t taille) {
@@ -251,15 +246,15 @@ TEST(XmlSlide, BilingueColonnesEtStyles) {
   EXPECT_EQ(ids(doc), ids_de(3, 11));
   EXPECT_EQ(run(doc, 3, 1), "Évangile|2400|1|0|1E3A8A|b|l");
   EXPECT_EQ(run(doc, 3, 2), "Jean 3, 16|1600|0|0|666666|b|l");
-  EXPECT_EQ(boite(doc, 3), en_emu(0.5, 0.28, 6.0, 0.95));
+  EXPECT_EQ(boite(doc, 3), "457200,256032,5486400,868680");
   EXPECT_EQ(run(doc, 4, 1), "Filazantsara|2400|1|0|1E3A8A|b|l");
-  EXPECT_EQ(boite(doc, 4), en_emu(6.833, 0.28, 6.0, 0.95));
-  EXPECT_EQ(boite(doc, 5), en_emu(0.5, 1.27, 12.333, 0.06));
+  EXPECT_EQ(boite(doc, 4), "6248095,256032,5486400,868680");
+  EXPECT_EQ(boite(doc, 5), "457200,1161288,11277295,54864");
   EXPECT_EQ(doc.valeur(forme(5) + "/p:spPr/a:solidFill/a:srgbClr/@val"), accent);
-  EXPECT_EQ(boite(doc, 6), en_emu(6.6565, 1.5, 0.02, 5.3));
+  EXPECT_EQ(boite(doc, 6), "6086704,1371600,18288,4846320");
   EXPECT_EQ(doc.valeur(forme(6) + "/p:spPr/a:solidFill/a:srgbClr/@val"), "D5DCE8");
-  EXPECT_EQ(boite(doc, 7), en_emu(0.5, 1.5, 6.0, 5.3));
-  EXPECT_EQ(boite(doc, 8), en_emu(6.833, 1.5, 6.0, 5.3));
+  EXPECT_EQ(boite(doc, 7), "457200,1371600,5486400,4846320");
+  EXPECT_EQ(boite(doc, 8), "6248095,1371600,5486400,4846320");
 
   // Colonne française : introduction, verset numéroté, prose, ligne de chant, verset sans numéro.
   EXPECT_EQ(run(doc, 7, 1), "Lecture de l'Évangile|2200|0|1|1D4ED8|t|l");
@@ -303,7 +298,7 @@ TEST(XmlSlide, BilingueSansSousTitreNiColonneMalgache) {
   EXPECT_EQ(doc.valeurs(forme(3) + "/p:txBody/a:p").size(), 1u);
   EXPECT_EQ(doc.valeurs(forme(4) + "/p:txBody/a:p").size(), 2u);
   EXPECT_EQ(ids(doc), ids_de(3, 10));  // pas de colonne malgache : le pied prend 8, 9, 10
-  EXPECT_EQ(boite(doc, 8), en_emu(0.5, 6.95, 4.2, 0.35));
+  EXPECT_EQ(boite(doc, 8), "457200,6355080,3840480,320040");
 
   Bilingue vide = lecture(30);
   vide.entete_fr.clear();
@@ -311,7 +306,7 @@ TEST(XmlSlide, BilingueSansSousTitreNiColonneMalgache) {
   vide.fr.clear();
   DocumentXml sans_francais(dessin(deck_de(vide)));
   EXPECT_EQ(sans_francais.valeur(forme(3) + "/p:txBody/a:p[1]/a:r/a:t"), "Filazantsara");
-  EXPECT_EQ(boite(sans_francais, 6), en_emu(6.833, 1.5, 6.0, 5.3));
+  EXPECT_EQ(boite(sans_francais, 6), "6248095,1371600,5486400,4846320");
 }
 
 TEST(XmlSlide, LogoEtEnteteMalgacheRaccourcie) {
@@ -333,7 +328,7 @@ TEST(XmlSlide, LogoEtEnteteMalgacheRaccourcie) {
   EXPECT_EQ(boite(doc, 9), "10088575,228600,1645920,411480");
   EXPECT_EQ(doc.valeur(pic + "/p:spPr/a:prstGeom/@prst"), "rect");
   // Le pied vient après le logo.
-  EXPECT_EQ(boite(doc, 10), en_emu(0.5, 6.95, 4.2, 0.35));
+  EXPECT_EQ(boite(doc, 10), "457200,6355080,3840480,320040");
 
   // Les autres genres de contenu portent aussi le logo, après leurs formes.
   Deck couverture = deck_de(Section{"Louange", "Fiderana", "", ""});
@@ -361,9 +356,9 @@ TEST(XmlSlide, PiedDePage) {
   EXPECT_EQ(run(troisieme, 6), "FLM Paris · dimanche 6 décembre 2026|1200|0|0|666666|ctr|l");
   EXPECT_EQ(run(troisieme, 7), "Lecture — Vakiteny|1200|0|0|666666|ctr|ctr");
   EXPECT_EQ(run(troisieme, 8), "3/5   ·   12 / 40|1200|0|0|666666|ctr|r");
-  EXPECT_EQ(boite(troisieme, 6), en_emu(0.5, 6.95, 4.2, 0.35));
-  EXPECT_EQ(boite(troisieme, 7), en_emu(4.7, 6.95, 5.533, 0.35));
-  EXPECT_EQ(boite(troisieme, 8), en_emu(10.233, 6.95, 2.6, 0.35));
+  EXPECT_EQ(boite(troisieme, 6), "457200,6355080,3840480,320040");
+  EXPECT_EQ(boite(troisieme, 7), "4297680,6355080,5059375,320040");
+  EXPECT_EQ(boite(troisieme, 8), "9357055,6355080,2377440,320040");
 
   DocumentXml seule(dessin(deck, 14));
   EXPECT_EQ(run(seule, 8), "15 / 40|1200|0|0|666666|ctr|r");
