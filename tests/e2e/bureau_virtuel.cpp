@@ -12,6 +12,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +95,36 @@ void arreter(pid_t& pid) {
   pid = -1;
 }
 
+// Le script du gardien. Il lit ses consignes jusqu'à la fin du tube : « groupe PGID » (un
+// groupe de processus à arrêter), « ecran N PID » (l'écran de Xvfb et son processus), « fin »
+// (le test a tout arrêté lui-même). La fin du tube sans « fin » veut dire que le test est mort :
+// il arrête alors les groupes (TERM, puis KILL), retire les traces de l'écran et le dossier.
+constexpr const char* script_gardien = R"(
+trap '' HUP INT TERM PIPE
+dossier="$1"; garder="$2"; groupes=""; ecran=""; xvfb=""
+while read -r mot a b; do
+  case "$mot" in
+    groupe) groupes="$groupes $a" ;;
+    ecran) ecran="$a"; xvfb="$b" ;;
+    fin) exit 0 ;;
+  esac
+done
+for g in $groupes; do kill -TERM -- "-$g" 2>/dev/null; done
+n=0
+while [ $n -lt 20 ]; do
+  reste=""
+  for g in $groupes; do kill -0 -- "-$g" 2>/dev/null && reste=1; done
+  [ -z "$reste" ] && break
+  sleep 0.1; n=$((n + 1))
+done
+for g in $groupes; do kill -KILL -- "-$g" 2>/dev/null; done
+if [ -n "$ecran" ] && [ -f "/tmp/.X$ecran-lock" ]; then
+  read -r proprietaire < "/tmp/.X$ecran-lock"
+  if [ "$proprietaire" = "$xvfb" ]; then rm -f "/tmp/.X$ecran-lock" "/tmp/.X11-unix/X$ecran"; fi
+fi
+[ -n "$garder" ] || rm -rf -- "$dossier"
+)";
+
 bool vivant(pid_t pid) { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
 
 // Vrai quand un gestionnaire de fenêtres conforme EWMH s'est annoncé sur l'écran : sans lui,
@@ -125,7 +156,9 @@ Resultat<std::unique_ptr<BureauVirtuel>> BureauVirtuel::demarrer() {
   std::string modele = (fs::temp_directory_path() / "orisande-e2e-XXXXXX").string();
   if (!::mkdtemp(modele.data())) return erreur("mkdtemp");
   b->dossier_ = modele;
-  for (const char* d : {"donnees", "cache", "config", "bin"}) fs::create_directories(b->dossier_ / d);
+  if (auto g = b->lancer_gardien(); !g) return erreur(g.error());
+  for (const char* d : {"donnees", "cache", "config", "bin", "home", "run"}) fs::create_directories(b->dossier_ / d);
+  fs::permissions(b->dossier_ / "run", fs::perms::owner_all);
 
   const fs::path faux = b->dossier_ / "bin" / "xdg-open";
   std::ofstream(faux) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << (b->dossier_ / "lanceur.txt").string() << "'\n";
@@ -142,6 +175,9 @@ Resultat<std::unique_ptr<BureauVirtuel>> BureauVirtuel::demarrer() {
   variables["XDG_DATA_HOME"] = (b->dossier_ / "donnees").string();
   variables["XDG_CACHE_HOME"] = (b->dossier_ / "cache").string();
   variables["XDG_CONFIG_HOME"] = (b->dossier_ / "config").string();
+  // Rien de ce que lance le bureau n'écrit dans le vrai dossier personnel.
+  variables["HOME"] = (b->dossier_ / "home").string();
+  variables["XDG_RUNTIME_DIR"] = (b->dossier_ / "run").string();
   variables["PATH"] = (b->dossier_ / "bin").string() + ":" + variables["PATH"];
   // Pas de bus de session : les dialogues de fichier restent dans la fenêtre, sans portail.
   variables.erase("DBUS_SESSION_BUS_ADDRESS");
@@ -153,6 +189,44 @@ Resultat<std::unique_ptr<BureauVirtuel>> BureauVirtuel::demarrer() {
   if (auto e = b->lancer_ecran(); !e) return erreur(e.error());
   if (auto p = b->lancer_pilote(); !p) return erreur(p.error());
   return b;
+}
+
+Resultat<void> BureauVirtuel::lancer_gardien() {
+  int tube[2];
+  if (::pipe2(tube, O_CLOEXEC) != 0) return erreur("pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, tube[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributs;
+  posix_spawnattr_init(&attributs);
+  // Sa propre session : un signal envoyé au groupe du test ne l'atteint pas.
+  posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETSID);
+  const std::string dossier = dossier_.string();
+  const std::string garder = std::getenv("ORISANDE_E2E_GARDER") ? "1" : "";
+  const char* argv[] = {"/bin/sh", "-c", script_gardien, "gardien-e2e", dossier.c_str(), garder.c_str(), nullptr};
+  char* env[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+  pid_t pid = -1;
+  const int code = ::posix_spawn(&pid, "/bin/sh", &actions, &attributs, const_cast<char**>(argv), env);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributs);
+  ::close(tube[0]);
+  if (code != 0) {
+    ::close(tube[1]);
+    return erreur(fmt::format("gardien : {}", std::strerror(code)));
+  }
+  gardien_ = pid;
+  consignes_ = tube[1];
+  return {};
+}
+
+void BureauVirtuel::confier_au_gardien(const std::string& ligne) {
+  if (consignes_ < 0) return;
+  const std::string texte = ligne + "\n";
+  // Une ligne courte sur un tube s'écrit d'un coup.
+  while (::write(consignes_, texte.data(), texte.size()) < 0 && errno == EINTR) {
+  }
 }
 
 Resultat<void> BureauVirtuel::lancer_ecran() {
@@ -167,6 +241,7 @@ Resultat<void> BureauVirtuel::lancer_ecran() {
     return erreur(xvfb.error());
   }
   xvfb_ = *xvfb;
+  confier_au_gardien(fmt::format("groupe {}", xvfb_));
   std::string numero;
   pollfd attente{tube[0], POLLIN, 0};
   const auto fin = std::chrono::steady_clock::now() + 60s;
@@ -180,10 +255,12 @@ Resultat<void> BureauVirtuel::lancer_ecran() {
   if (numero.empty() || numero.back() != '\n') return erreur("Xvfb ne donne pas son numéro d'écran");
   numero.pop_back();
   environnement_.push_back("DISPLAY=:" + numero);
+  confier_au_gardien(fmt::format("ecran {} {}", numero, xvfb_));
 
   auto openbox = lancer({"openbox", "--sm-disable"}, environnement_, dossier_ / "openbox.log");
   if (!openbox) return erreur(openbox.error());
   openbox_ = *openbox;
+  confier_au_gardien(fmt::format("groupe {}", openbox_));
   const auto limite = std::chrono::steady_clock::now() + 60s;
   while (!gestionnaire_pret(":" + numero)) {
     if (std::chrono::steady_clock::now() > limite || !vivant(openbox_)) return erreur("openbox ne démarre pas");
@@ -201,6 +278,8 @@ Resultat<void> BureauVirtuel::lancer_pilote() {
                       dossier_ / "webdriver.log");
     if (!pid) return erreur(pid.error());
     webdriver_ = *pid;
+    // Le groupe du pilote comprend les fenêtres qu'il lance et leurs processus WebKit.
+    confier_au_gardien(fmt::format("groupe {}", webdriver_));
     pilote_ = fmt::format("http://127.0.0.1:{}", port);
     const auto fin = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < fin && vivant(webdriver_)) {
@@ -220,6 +299,12 @@ BureauVirtuel::~BureauVirtuel() {
   arreter(xvfb_);
   std::error_code ec;
   if (!std::getenv("ORISANDE_E2E_GARDER")) fs::remove_all(dossier_, ec);
+  confier_au_gardien("fin");
+  if (consignes_ >= 0) ::close(consignes_);
+  if (gardien_ > 0) {
+    while (::waitpid(gardien_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
 }
 
 std::string BureauVirtuel::trace_lanceur() const {
@@ -227,6 +312,11 @@ std::string BureauVirtuel::trace_lanceur() const {
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+Json BureauVirtuel::capacites_programme(const std::string& programme, const std::vector<std::string>& arguments) const {
+  return {{"capabilities",
+           {{"alwaysMatch", {{"webkitgtk:browserOptions", {{"binary", programme}, {"args", arguments}}}}}}}};
 }
 
 Json BureauVirtuel::capacites(const std::vector<std::string>& arguments) const {

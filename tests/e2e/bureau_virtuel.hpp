@@ -31,9 +31,14 @@ class BureauVirtuel {
   std::string trace_lanceur() const;
   /// Capacités WebDriver qui lancent Orisande avec `--automation` et `arguments`.
   Json capacites(const std::vector<std::string>& arguments = {}) const;
+  /// Capacités WebDriver qui lancent `programme` avec `arguments` tels quels (un script
+  /// qui enveloppe Orisande, par exemple).
+  Json capacites_programme(const std::string& programme, const std::vector<std::string>& arguments) const;
 
  private:
   BureauVirtuel() = default;
+  Resultat<void> lancer_gardien();
+  void confier_au_gardien(const std::string& ligne);
   Resultat<void> lancer_ecran();
   Resultat<void> lancer_pilote();
 
@@ -43,6 +48,10 @@ class BureauVirtuel {
   pid_t xvfb_ = -1;
   pid_t openbox_ = -1;
   pid_t webdriver_ = -1;
+  // Le gardien : un processus à part qui, si le test meurt (même tué par SIGKILL), arrête
+  // tout ce que le bureau a lancé et supprime son dossier. Il lit ses consignes sur ce tube.
+  pid_t gardien_ = -1;
+  int consignes_ = -1;
 };
 
 }  // namespace orisande::e2e

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +16,12 @@
 #include <optional>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "bureau_virtuel.hpp"
+#include "image.hpp"
+#include "outils_test.hpp"
+#include "valeurs.hpp"
 #include "webdriver.hpp"
 
 namespace orisande::e2e {
@@ -77,37 +84,63 @@ class Fenetre : public ::testing::Test {
   std::optional<SessionWebDriver> session_;
 };
 
-// La fin d'une session ferme la fenêtre : le programme s'arrête normalement, sans signal.
-// Le programme est lancé par un petit script qui note son code de sortie.
+// La fin d'une session ferme la fenêtre : le programme s'arrête de lui-même, normalement.
+// Un petit script lance le programme, note son numéro de processus puis son code de sortie.
+// Le pilote met parfois fin au script lui-même : le programme, orphelin, revient alors au test
+// (PR_SET_CHILD_SUBREAPER), qui l'attend. Dans tous les cas le test observe le processus : il
+// échoue s'il tourne encore, s'il est mort d'un signal ou s'il sort avec un code non nul.
 TEST_F(Fenetre, LaFinDeSessionArreteLeProgrammeNormalement) {
-  const fs::path sortie = fs::temp_directory_path() / ("orisande-sortie-" + std::to_string(::getpid()));
-  fs::remove(sortie);
-  const Json capacites = {
-      {"capabilities",
-       {{"alwaysMatch",
-         {{"webkitgtk:browserOptions",
-           {{"binary", "/bin/sh"},
-            {"args", Json::array({"-c", "\"$0\" \"$@\"; echo $? > '" + sortie.string() + "'", ORISANDE_BINAIRE,
-                                  "--automation"})}}}}}}}};
+  const fs::path fichier_pid = bureau_->dossier() / "fin-session.pid";
+  const fs::path fichier_code = bureau_->dossier() / "fin-session.code";
+  fs::remove(fichier_pid);
+  fs::remove(fichier_code);
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  struct RendreLesOrphelins {
+    ~RendreLesOrphelins() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  } rendre;
+  const std::string script = "\"$0\" \"$@\" & p=$!; echo $p > '" + fichier_pid.string() + "'; wait $p; echo $? > '" +
+                             fichier_code.string() + "'";
+  pid_t pid = -1;
   {
-    auto s = SessionWebDriver::ouvrir(bureau_->pilote(), capacites);
+    auto s = SessionWebDriver::ouvrir(
+        bureau_->pilote(), bureau_->capacites_programme("/bin/sh", {"-c", script, ORISANDE_BINAIRE, "--automation"}));
     ASSERT_TRUE(s) << s.error();
     ASSERT_TRUE(s->attendre("document.readyState === 'complete' && window.orisande"));
+    std::ifstream f(fichier_pid);
+    f >> pid;
+    ASSERT_GT(pid, 1) << "le script n'a pas noté le numéro du programme";
     // Le pilote répond parfois « no such window » : la fenêtre a déjà disparu quand il finit de
     // fermer la session. Ce qui compte ici est la sortie du programme.
     (void)s->fermer();
   }
   std::string code;
-  for (int i = 0; i < 200 && code.empty(); ++i) {
-    std::this_thread::sleep_for(50ms);
-    std::ifstream f(sortie);
+  std::optional<int> statut;  // statut d'attente, quand le programme est revenu au test
+  const auto fin = std::chrono::steady_clock::now() + 30s;
+  while (code.empty() && !statut && std::chrono::steady_clock::now() < fin) {
+    std::ifstream f(fichier_code);
     std::getline(f, code);
+    int st = 0;
+    if (code.empty() && ::waitpid(pid, &st, WNOHANG) == pid) statut = st;
+    if (code.empty() && !statut) std::this_thread::sleep_for(50ms);
   }
-  fs::remove(sortie);
-  // Le pilote met parfois fin lui-même au processus qu'il a lancé (le petit script compris) :
-  // aucun code n'est alors noté et ce passage ne dit rien de la fermeture du programme.
-  if (code.empty()) GTEST_SKIP() << "le pilote a terminé le processus avant qu'il ne sorte";
-  EXPECT_EQ(code, "0");  // un accès mémoire fautif à la fermeture donnerait 139
+  if (code.empty() && !statut) {
+    const bool encore = ::kill(pid, 0) == 0;
+    if (encore) {
+      ::kill(pid, SIGKILL);
+      int st = 0;
+      (void)::waitpid(pid, &st, 0);
+    }
+    FAIL() << (encore ? "le programme tourne encore 30 s après la fin de la session"
+                      : "le programme a disparu sans que sa sortie puisse être observée");
+  }
+  if (statut) {
+    EXPECT_FALSE(WIFSIGNALED(*statut)) << "programme tué par le signal " << WTERMSIG(*statut);
+    ASSERT_TRUE(WIFEXITED(*statut));
+    EXPECT_EQ(WEXITSTATUS(*statut), 0);
+  } else {
+    // Le shell note 128 + n pour un programme tué par le signal n (139 : accès mémoire fautif).
+    EXPECT_EQ(code, "0");
+  }
 }
 
 TEST_F(Fenetre, LaPageSeChargeEtMontreLaConfigurationParDefaut) {
@@ -115,24 +148,46 @@ TEST_F(Fenetre, LaPageSeChargeEtMontreLaConfigurationParDefaut) {
   auto adresse = s.adresse();
   ASSERT_TRUE(adresse) << adresse.error();
   EXPECT_EQ(*adresse, "orisande://app/index.html");
-  EXPECT_EQ(*s.executer("return document.title;"), "Orisande — Culte bilingue");
-  // La page affiche ce que le pont lui a répondu.
-  ASSERT_TRUE(s.attendre("document.getElementById('config_defaut').getAttribute('aria-busy') === 'false'"));
-  EXPECT_EQ(*s.executer("return document.getElementById('version').textContent;"), "v0.3.0");
-  const Json affichee =
-      Json::parse(s.executer("return document.getElementById('config_defaut').textContent;")->get<std::string>());
+  EXPECT_EQ(valeur(s.executer("return document.title;")), "Orisande");
+  // La page affiche ce que le pont lui a répondu : le formulaire tient la configuration par défaut.
+  ASSERT_TRUE(s.attendre("document.body.dataset.pret === '1'"));
   const Json attendue = appeler("config_defaut");
   ASSERT_TRUE(attendue.contains("ok")) << attendue.dump();
-  EXPECT_EQ(affichee, attendue["ok"]);
-  EXPECT_EQ(affichee["deroulement"], "sans_pasteur");
-  EXPECT_EQ(*s.executer("return document.querySelectorAll('.message').length;"), 0);
+  EXPECT_EQ(valeur(s.executer("return document.getElementById('date').value;")), attendue["ok"]["date"]);
+  EXPECT_EQ(valeur(s.executer("return document.getElementById('deroulement').value;")), "sans_pasteur");
+  EXPECT_EQ(valeur(s.executer("return document.querySelectorAll('.message').length;")), 0);
 
-  // Deux images plus tard, l'affichage montre ce que la page contient.
+  // Un repère de couleur connue, à une place connue, et le fond de la page : deux images plus
+  // tard, la capture doit montrer l'un et l'autre (une fenêtre vide ou pas encore peinte échoue).
+  const Json fond = valeur(s.executer(R"(
+    const repere = document.createElement("div");
+    repere.style = "position:fixed;left:20px;top:30px;width:40px;height:40px;background:rgb(18,52,86);z-index:99999";
+    document.body.append(repere);
+    // Fond peint en bas à gauche : celui du premier élément non transparent sous ce point.
+    for (let e = document.elementFromPoint(3, 856); e; e = e.parentElement) {
+      const c = getComputedStyle(e).backgroundColor.match(/[\d.]+/g).map(Number);
+      if (c.length < 4 || c[3] === 1) return c;
+    }
+    return null;)"));
   ASSERT_TRUE(s.executer_async("requestAnimationFrame(() => requestAnimationFrame(() => arguments[0](true)));"));
   auto png = s.capture_png();
   ASSERT_TRUE(png) << png.error();
   ASSERT_GT(png->size(), 24u);
   EXPECT_EQ(png->substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  auto image = Image::depuis_png(*png);
+  ASSERT_TRUE(image) << image.error();
+  EXPECT_EQ(image->largeur, 1360);
+  EXPECT_EQ(image->hauteur, 860);
+  for (const auto& [x, y] : {std::pair{20, 30}, {40, 50}, {59, 69}}) {
+    SCOPED_TRACE(fmt::format("repère ({}, {})", x, y));
+    EXPECT_EQ(image->pixel(x, y), "#123456");
+  }
+  EXPECT_EQ(image->pixel(61, 71), image->pixel(62, 72)) << "le repère déborde de sa place";
+  // Le fond de la page en bas à gauche : sa couleur, qui n'est pas le blanc d'une vue vide.
+  ASSERT_TRUE(fond.is_array() && fond.size() >= 3) << fond.dump();
+  const std::string couleur_fond = fmt::format("#{:02X}{:02X}{:02X}", fond[0].get<int>(), fond[1].get<int>(), fond[2].get<int>());
+  EXPECT_NE(couleur_fond, "#FFFFFF");
+  EXPECT_EQ(image->pixel(3, 856), couleur_fond);
   if (const char* captures = std::getenv("ORISANDE_CAPTURES")) {
     std::ofstream(fs::path(captures) / "page_accueil.png", std::ios::binary) << *png;
   }
@@ -223,15 +278,15 @@ TEST_F(Fenetre, UnDialogueOuvertNeFigePasLaFenetre) {
     return true;)"));
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(appeler("infos_app")["ok"]["nom"], "Orisande");
-  EXPECT_EQ(*s.executer("return window.etatDialogue;"), "attente");
+  EXPECT_EQ(valeur(s.executer("return window.etatDialogue;")), "attente");
 }
 
 TEST_F(Fenetre, LaNavigationHorsDeLaPageEstRefusee) {
   auto& s = ouvrir();
   ASSERT_TRUE(s.executer("window.marque = 'toujours là'; window.location.href = 'https://exemple.org/'; return true;"));
   std::this_thread::sleep_for(1s);
-  EXPECT_EQ(*s.adresse(), "orisande://app/index.html");
-  EXPECT_EQ(*s.executer("return window.marque;"), "toujours là");
+  EXPECT_EQ(valeur(s.adresse()), "orisande://app/index.html");
+  EXPECT_EQ(valeur(s.executer("return window.marque;")), "toujours là");
 }
 
 TEST_F(Fenetre, UnLienVersUneNouvelleFenetrePartAuNavigateurDuBureau) {
@@ -249,7 +304,7 @@ TEST_F(Fenetre, UnLienVersUneNouvelleFenetrePartAuNavigateurDuBureau) {
   const auto fin = std::chrono::steady_clock::now() + 30s;
   while (bureau_->trace_lanceur().empty() && std::chrono::steady_clock::now() < fin) std::this_thread::sleep_for(100ms);
   EXPECT_EQ(bureau_->trace_lanceur(), "https://exemple.org/aide\n");
-  EXPECT_EQ(*s.adresse(), "orisande://app/index.html");
+  EXPECT_EQ(valeur(s.adresse()), "orisande://app/index.html");
 }
 
 TEST_F(Fenetre, PleinEcranParLePont) {
@@ -259,25 +314,25 @@ TEST_F(Fenetre, PleinEcranParLePont) {
     return s.executer_async(
         "const fin = arguments[0]; window.orisande.estPleinEcran().then(fin, (e) => fin(String(e)));");
   };
-  EXPECT_EQ(*etat(), false);
+  EXPECT_EQ(valeur(etat()), false);
   ASSERT_TRUE(s.executer_async("const fin = arguments[0]; window.orisande.pleinEcran(true).then(() => fin(true));"));
   EXPECT_TRUE(s.attendre("window.innerWidth === 1600 && window.innerHeight === 1000"));
-  EXPECT_EQ(*etat(), true);
+  EXPECT_EQ(valeur(etat()), true);
   ASSERT_TRUE(s.executer_async("const fin = arguments[0]; window.orisande.pleinEcran(false).then(() => fin(true));"));
   EXPECT_TRUE(s.attendre("window.innerWidth < 1600"));
-  EXPECT_EQ(*etat(), false);
+  EXPECT_EQ(valeur(etat()), false);
 }
 
 TEST_F(Fenetre, LeStockageLocalSeGardeDUnLancementALAutre) {
-  const std::string valeur = "essai-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  const std::string essai = "essai-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
   {
     auto& s = ouvrir();
-    ASSERT_TRUE(s.executer("localStorage.setItem('orisande.essai', arguments[0]); return true;", {valeur}));
+    ASSERT_TRUE(s.executer("localStorage.setItem('orisande.essai', arguments[0]); return true;", {essai}));
     ASSERT_TRUE(s.fermer());
     session_.reset();
   }
   auto& s = ouvrir();
-  EXPECT_EQ(*s.executer("return localStorage.getItem('orisande.essai');"), valeur);
+  EXPECT_EQ(valeur(s.executer("return localStorage.getItem('orisande.essai');")), essai);
 }
 
 TEST_F(Fenetre, SousPilotageConfirmResteAuPilote) {
@@ -296,15 +351,11 @@ TEST_F(Fenetre, SousPilotageConfirmResteAuPilote) {
 
 TEST(Lancement, SansEcranLeProgrammeSArreteAvecSonMessage) {
   // Ni X11 ni Wayland : GTK ne peut pas démarrer.
-  const std::string ligne = "env -u DISPLAY -u WAYLAND_DISPLAY " ORISANDE_BINAIRE " 2>&1";
-  FILE* p = ::popen(ligne.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string sortie;
-  char tampon[512];
-  while (const auto n = std::fread(tampon, 1, sizeof tampon, p)) sortie.append(tampon, n);
-  const int statut = ::pclose(p);
-  EXPECT_EQ(WEXITSTATUS(statut), 1);
-  EXPECT_EQ(sortie, "erreur au lancement de Orisande\n");
+  test::DossierTemporaire d;
+  const auto r = test::lancer_orisande({}, d.chemin(), {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.sortie, "");
+  EXPECT_EQ(r.erreurs, "erreur au lancement de Orisande\n");
 }
 
 }  // namespace
