@@ -99,6 +99,7 @@ void arreter(pid_t& pid) {
 // groupe de processus à arrêter), « ecran N PID » (l'écran de Xvfb et son processus), « fin »
 // (le test a tout arrêté lui-même). La fin du tube sans « fin » veut dire que le test est mort :
 // il arrête alors les groupes (TERM, puis KILL), retire les traces de l'écran et le dossier.
+// (Le kill de dash ne connaît pas « -- » : « kill -TERM -PGID » vise bien le groupe.)
 constexpr const char* script_gardien = R"(
 trap '' HUP INT TERM PIPE
 dossier="$1"; garder="$2"; groupes=""; ecran=""; xvfb=""
@@ -109,15 +110,15 @@ while read -r mot a b; do
     fin) exit 0 ;;
   esac
 done
-for g in $groupes; do kill -TERM -- "-$g" 2>/dev/null; done
+for g in $groupes; do kill -TERM "-$g" 2>/dev/null; done
 n=0
 while [ $n -lt 20 ]; do
   reste=""
-  for g in $groupes; do kill -0 -- "-$g" 2>/dev/null && reste=1; done
+  for g in $groupes; do kill -0 "-$g" 2>/dev/null && reste=1; done
   [ -z "$reste" ] && break
   sleep 0.1; n=$((n + 1))
 done
-for g in $groupes; do kill -KILL -- "-$g" 2>/dev/null; done
+for g in $groupes; do kill -KILL "-$g" 2>/dev/null; done
 if [ -n "$ecran" ] && [ -f "/tmp/.X$ecran-lock" ]; then
   read -r proprietaire < "/tmp/.X$ecran-lock"
   if [ "$proprietaire" = "$xvfb" ]; then rm -f "/tmp/.X$ecran-lock" "/tmp/.X11-unix/X$ecran"; fi
