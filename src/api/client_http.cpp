@@ -1,7 +1,11 @@
 #include "api/client_http.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <new>
+#include <string_view>
+
+#include <fmt/format.h>
 
 namespace orisande::api {
 
@@ -26,11 +30,27 @@ std::size_t recevoir(char* donnees, std::size_t taille, std::size_t nombre, void
   return n;
 }
 
-std::string description(CURLcode code, const char* tampon) {
-  std::string texte = tampon;
-  while (!texte.empty() && (texte.back() == '\n' || texte.back() == '\r' || texte.back() == ' ')) texte.pop_back();
-  if (texte.empty()) texte = curl_easy_strerror(code);
-  return texte;
+// Une durée comme on la dit : « 10 s », ou « 300 ms » quand elle n'est pas en secondes entières.
+std::string duree(std::chrono::milliseconds d) {
+  if (d.count() % 1000 == 0) return fmt::format("{} s", d.count() / 1000);
+  return fmt::format("{} ms", d.count());
+}
+
+// libcurl ne compte le blocage qu'en secondes entières.
+long secondes_de_blocage(std::chrono::milliseconds d) { return std::max<long>(1, static_cast<long>((d.count() + 999) / 1000)); }
+
+// Quel délai a expiré, d'après le texte anglais de libcurl (lu ici, jamais montré) : la
+// connexion ne se faisait pas, le transfert ne recevait plus rien, ou le délai total est passé.
+std::string texte_delai_depasse(std::string_view anglais, const DelaisHttp& delais) {
+  if (anglais.starts_with("Connection timed out") || anglais.starts_with("Resolving timed out") ||
+      anglais.starts_with("Failed to connect")) {
+    return fmt::format("serveur injoignable : pas de connexion au bout de {}",
+                       duree(std::min(delais.connexion, delais.total)));
+  }
+  if (anglais.starts_with("Operation too slow")) {
+    return fmt::format("transfert bloqué : rien reçu pendant {} s", secondes_de_blocage(delais.blocage));
+  }
+  return fmt::format("délai dépassé : pas de réponse complète au bout de {}", duree(delais.total));
 }
 
 void initialiser_libcurl() {
@@ -41,7 +61,67 @@ void initialiser_libcurl() {
 
 }  // namespace
 
-ClientHttp::ClientHttp(std::chrono::milliseconds delai) : delai_(delai) {}
+std::string texte_erreur_curl(CURLcode code) {
+  switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return "protocole non pris en charge (attendu : http, https ou file)";
+    case CURLE_FAILED_INIT:
+      return "le client HTTP n'a pas pu démarrer";
+    case CURLE_URL_MALFORMAT:
+      return "adresse mal formée";
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return "nom du proxy introuvable";
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "nom du serveur introuvable (pas de réseau, ou adresse erronée)";
+    case CURLE_COULDNT_CONNECT:
+      return "impossible de se connecter au serveur (connexion refusée ou pas de réseau)";
+    case CURLE_WEIRD_SERVER_REPLY:
+      return "réponse du serveur incompréhensible";
+    case CURLE_REMOTE_ACCESS_DENIED:
+      return "accès refusé par le serveur";
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      return "erreur du protocole HTTP/2";
+    case CURLE_PARTIAL_FILE:
+      return "réponse interrompue avant la fin (connexion coupée)";
+    case CURLE_WRITE_ERROR:
+      return "réception de la réponse interrompue (mémoire insuffisante ?)";
+    case CURLE_READ_ERROR:
+      return "lecture impossible";
+    case CURLE_OUT_OF_MEMORY:
+      return "mémoire insuffisante";
+    case CURLE_OPERATION_TIMEDOUT:
+      return "délai dépassé";
+    case CURLE_SSL_CONNECT_ERROR:
+      return "échec de la connexion sécurisée (TLS)";
+    case CURLE_FILE_COULDNT_READ_FILE:
+      return "fichier introuvable ou illisible";
+    case CURLE_TOO_MANY_REDIRECTS:
+      return "trop de redirections";
+    case CURLE_GOT_NOTHING:
+      return "le serveur a fermé la connexion sans répondre";
+    case CURLE_SEND_ERROR:
+      return "envoi de la requête impossible (connexion coupée)";
+    case CURLE_RECV_ERROR:
+      return "réception impossible (connexion coupée)";
+    case CURLE_SSL_CERTPROBLEM:
+      return "certificat du client refusé";
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return "certificat du serveur refusé : son identité n'a pas pu être vérifiée";
+    case CURLE_BAD_CONTENT_ENCODING:
+      return "compression de la réponse illisible";
+    case CURLE_SSL_CACERT_BADFILE:
+      return "certificats des autorités illisibles";
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+      return "fichier introuvable";
+    case CURLE_PROXY:
+      return "échec du proxy";
+    default:
+      return fmt::format("erreur du client HTTP : {}", curl_easy_strerror(code));
+  }
+}
+
+ClientHttp::ClientHttp(const DelaisHttp& delais) : delais_(delais) {}
 
 ClientHttp::~ClientHttp() {
   if (partage_) curl_share_cleanup(partage_);
@@ -56,11 +136,18 @@ void ClientHttp::deverrouiller(CURL*, curl_lock_data donnee, void* client) {
 }
 
 Resultat<std::shared_ptr<const ClientHttp>> ClientHttp::creer(std::chrono::milliseconds delai) {
+  DelaisHttp delais;
+  delais.total = delai;
+  delais.connexion = std::min(delais.connexion, delai);
+  return creer(delais);
+}
+
+Resultat<std::shared_ptr<const ClientHttp>> ClientHttp::creer(const DelaisHttp& delais) {
   initialiser_libcurl();
-  std::shared_ptr<ClientHttp> client(new (std::nothrow) ClientHttp(delai));
-  if (!client) return erreur(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+  std::shared_ptr<ClientHttp> client(new (std::nothrow) ClientHttp(delais));
+  if (!client) return erreur(texte_erreur_curl(CURLE_OUT_OF_MEMORY));
   client->partage_ = curl_share_init();
-  if (!client->partage_) return erreur(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+  if (!client->partage_) return erreur(texte_erreur_curl(CURLE_OUT_OF_MEMORY));
   for (const curl_lock_data d : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION}) {
     if (const CURLSHcode c = curl_share_setopt(client->partage_, CURLSHOPT_SHARE, d); c != CURLSHE_OK) {
       return erreur(curl_share_strerror(c));
@@ -78,15 +165,15 @@ std::expected<ReponseHttp, EchecHttp> ClientHttp::obtenir(const std::string& url
     return std::unexpected(EchecHttp{EchecHttp::Genre::connexion, std::move(texte)});
   };
   // libcurl lit l'URL comme une chaîne C : un octet nul la couperait et une autre URL partirait.
-  if (url.find('\0') != std::string::npos) return echec_connexion(curl_easy_strerror(CURLE_URL_MALFORMAT));
+  if (url.find('\0') != std::string::npos) return echec_connexion(texte_erreur_curl(CURLE_URL_MALFORMAT));
   std::unique_ptr<CURL, Poignee> poignee(curl_easy_init());
-  if (!poignee) return echec_connexion(curl_easy_strerror(CURLE_FAILED_INIT));
+  if (!poignee) return echec_connexion(texte_erreur_curl(CURLE_FAILED_INIT));
   CURL* c = poignee.get();
 
   std::unique_ptr<curl_slist, ListeEntetes> liste;
   for (const auto& e : entetes) {
     curl_slist* suite = curl_slist_append(liste.get(), e.c_str());
-    if (!suite) return echec_connexion(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+    if (!suite) return echec_connexion(texte_erreur_curl(CURLE_OUT_OF_MEMORY));
     (void)liste.release();
     liste.reset(suite);
   }
@@ -98,7 +185,13 @@ std::expected<ReponseHttp, EchecHttp> ClientHttp::obtenir(const std::string& url
   // Pas de signaux : plusieurs fils font des requêtes en même temps.
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_USERAGENT, "orisande");
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(delai_.count()));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(delais_.total.count()));
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(delais_.connexion.count()));
+  if (delais_.blocage < delais_.total) {
+    // Moins d'un octet par seconde pendant tout le délai : le transfert ne reçoit plus rien.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, secondes_de_blocage(delais_.blocage));
+  }
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https,file");
@@ -111,7 +204,7 @@ std::expected<ReponseHttp, EchecHttp> ClientHttp::obtenir(const std::string& url
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &recevoir);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &reponse.corps);
   if (const CURLcode code = curl_easy_setopt(c, CURLOPT_URL, url.c_str()); code != CURLE_OK) {
-    return echec_connexion(description(code, tampon));
+    return echec_connexion(texte_erreur_curl(code));
   }
 
   const CURLcode code = curl_easy_perform(c);
@@ -121,7 +214,9 @@ std::expected<ReponseHttp, EchecHttp> ClientHttp::obtenir(const std::string& url
     // redirection reçue puis non aboutie reste un échec de connexion.
     const bool reponse_arrivee = reponse.statut > 0 && (reponse.statut < 300 || reponse.statut >= 400);
     const auto genre = reponse_arrivee ? EchecHttp::Genre::corps : EchecHttp::Genre::connexion;
-    return std::unexpected(EchecHttp{genre, description(code, tampon)});
+    const std::string texte =
+        code == CURLE_OPERATION_TIMEDOUT ? texte_delai_depasse(tampon, delais_) : texte_erreur_curl(code);
+    return std::unexpected(EchecHttp{genre, texte});
   }
   return reponse;
 }

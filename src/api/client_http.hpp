@@ -32,32 +32,52 @@ struct EchecHttp {
   std::string description;
 };
 
-/// Client HTTP unique d'un lancement : agent « orisande », délai total par requête,
+/// Les délais d'une requête, faits pour un lien lent : un serveur qu'on ne joint pas est
+/// abandonné vite, un transfert bloqué aussi, mais un document qui arrive a tout son temps.
+struct DelaisHttp {
+  /// Délai total d'une requête, réponse entière comprise.
+  std::chrono::milliseconds total{60'000};
+  /// Délai pour établir la connexion (nom, TCP, TLS).
+  std::chrono::milliseconds connexion{10'000};
+  /// Un transfert qui ne reçoit plus un octet pendant ce délai (arrondi à la seconde
+  /// supérieure) est abandonné ; sans effet s'il n'est pas plus court que `total`.
+  std::chrono::milliseconds blocage{20'000};
+};
+
+/// Le texte français d'une erreur de libcurl : les cas courants traduits, les rares en
+/// « erreur du client HTTP : » suivi du texte de la bibliothèque. Les délais dépassés ont
+/// leurs textes dans `ClientHttp::obtenir`, qui sait lequel a expiré.
+std::string texte_erreur_curl(CURLcode code);
+
+/// Client HTTP unique d'un lancement : agent « orisande », délais de `DelaisHttp`,
 /// redirections suivies, TLS vérifié. Connexions, DNS et sessions TLS sont partagés entre
 /// les requêtes et les fils (verrous internes) ; chaque requête a sa propre poignée.
 class ClientHttp {
  public:
   /// Délai total d'une requête quand rien d'autre n'est demandé.
-  static constexpr std::chrono::milliseconds delai_par_defaut{60'000};
+  static constexpr std::chrono::milliseconds delai_par_defaut{DelaisHttp{}.total};
 
-  /// Construit le client. Échec : le texte du client HTTP.
+  /// Construit le client avec le délai total `delai` (les autres délais par défaut, sans
+  /// dépasser `delai`). Échec : le texte du client HTTP.
   static Resultat<std::shared_ptr<const ClientHttp>> creer(std::chrono::milliseconds delai = delai_par_defaut);
+  /// Construit le client avec ces délais. Échec : le texte du client HTTP.
+  static Resultat<std::shared_ptr<const ClientHttp>> creer(const DelaisHttp& delais);
 
   ~ClientHttp();
   ClientHttp(const ClientHttp&) = delete;
   ClientHttp& operator=(const ClientHttp&) = delete;
 
   /// GET de `url` avec les en-têtes `entetes` (« Nom: valeur ») en plus des siens.
-  /// Sûr depuis plusieurs fils à la fois.
+  /// Sûr depuis plusieurs fils à la fois. Les descriptions d'échec sont en français.
   std::expected<ReponseHttp, EchecHttp> obtenir(const std::string& url, const std::vector<std::string>& entetes) const;
 
  private:
-  explicit ClientHttp(std::chrono::milliseconds delai);
+  explicit ClientHttp(const DelaisHttp& delais);
   static void verrouiller(CURL*, curl_lock_data donnee, curl_lock_access, void* client);
   static void deverrouiller(CURL*, curl_lock_data donnee, void* client);
 
   CURLSH* partage_ = nullptr;
-  std::chrono::milliseconds delai_;
+  DelaisHttp delais_;
   mutable std::array<std::mutex, CURL_LOCK_DATA_LAST> verrous_;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // L'état de l'application : construit une fois au démarrage, puis partagé en lecture seule.
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,11 @@ struct Etat {
   std::filesystem::path dossier_configuration;
   /// Le client HTTP unique du lancement, sûr depuis plusieurs fils.
   std::shared_ptr<const api::ClientHttp> client_api;
+  /// Où une construction annonce ses documents obtenus (`faits` sur `total`), dans l'ordre et
+  /// un appel à la fois, parfois depuis un fil de travail ; vide : rien n'est annoncé. L'hôte
+  /// le donne à la copie de l'état qu'il passe à une commande (la ligne de commande sur un
+  /// terminal, la fenêtre pour la page).
+  std::function<void(std::size_t faits, std::size_t total)> progression;
 };
 
 /// Identifiant de l'application, qui nomme ses dossiers de cache et de configuration.

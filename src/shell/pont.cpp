@@ -1,7 +1,10 @@
 #include "shell/pont.hpp"
 
 #include <exception>
+#include <memory>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "lib/commandes.hpp"
 #include "lib/pont.hpp"
@@ -20,6 +23,24 @@ void repondre(JSCContext* js, WebKitScriptMessageReply* reponse, const Resultat<
   g_object_unref(texte);
 }
 
+// L'avancement d'une construction, porté d'un fil de travail au fil principal.
+struct Avancement {
+  WebKitWebView* vue;
+  std::size_t faits;
+  std::size_t total;
+};
+
+// Sur le fil principal : la page reçoit l'événement « orisande-progression » sur `window`.
+gboolean annoncer_avancement(gpointer donnees) {
+  std::unique_ptr<Avancement> a(static_cast<Avancement*>(donnees));
+  const std::string script = fmt::format(
+      R"(window.dispatchEvent(new CustomEvent("orisande-progression",{{detail:{{faits:{},total:{}}}}}));)", a->faits,
+      a->total);
+  webkit_web_view_evaluate_javascript(a->vue, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  g_object_unref(a->vue);
+  return G_SOURCE_REMOVE;
+}
+
 // Une commande async en cours : exécutée sur un fil de travail, répondue sur le fil principal.
 struct Tache {
   lib::Appel appel;
@@ -27,10 +48,15 @@ struct Tache {
   JSCContext* js;
   WebKitScriptMessageReply* reponse;
   Resultat<Json> resultat = erreur("Commande interrompue");
+  // Pour une construction : la vue qui reçoit l'avancement, et l'état qui le lui envoie.
+  WebKitWebView* vue = nullptr;
+  std::unique_ptr<lib::Etat> etat_suivi;
+  std::unique_ptr<lib::Contexte> contexte_suivi;
 
   ~Tache() {
     g_object_unref(js);
     webkit_script_message_reply_unref(reponse);
+    if (vue) g_object_unref(vue);
   }
 };
 
@@ -45,9 +71,22 @@ void tache_finie(GObject*, GAsyncResult* resultat, gpointer) {
   repondre(t->js, t->reponse, t->resultat);
 }
 
-void lancer_tache(lib::Appel appel, lib::Contexte& contexte, JSCContext* js, WebKitScriptMessageReply* reponse) {
+// `vue_suivie` (ou nullptr) reçoit l'avancement des téléchargements de la commande.
+void lancer_tache(lib::Appel appel, lib::Contexte& contexte, JSCContext* js, WebKitScriptMessageReply* reponse,
+                  WebKitWebView* vue_suivie) {
   auto* t = new Tache{std::move(appel), &contexte, JSC_CONTEXT(g_object_ref(js)),
                       webkit_script_message_reply_ref(reponse)};
+  if (vue_suivie) {
+    t->vue = WEBKIT_WEB_VIEW(g_object_ref(vue_suivie));
+    t->etat_suivi = std::make_unique<lib::Etat>(contexte.etat);
+    t->etat_suivi->progression = [vue = t->vue](std::size_t faits, std::size_t total) {
+      g_main_context_invoke(nullptr, annoncer_avancement,
+                            new Avancement{WEBKIT_WEB_VIEW(g_object_ref(vue)), faits, total});
+    };
+    t->contexte_suivi =
+        std::make_unique<lib::Contexte>(lib::Contexte{*t->etat_suivi, contexte.dialogues, contexte.lanceur});
+    t->contexte = t->contexte_suivi.get();
+  }
   GTask* tache = g_task_new(nullptr, nullptr, tache_finie, nullptr);
   g_task_set_task_data(tache, t, [](gpointer d) { delete static_cast<Tache*>(d); });
   g_task_run_in_thread(tache, executer_tache);
@@ -64,7 +103,9 @@ Resultat<Json> traiter(Fenetre& fenetre, const std::string& texte, JSCContext* j
   auto pret = lib::preparer_appel(appel.commande, appel.arguments);
   if (!pret) return erreur(pret.error());
   if (pret->commande->execution == lib::Execution::sync) return lib::executer_appel(pret->appel, fenetre.contexte());
-  lancer_tache(std::move(pret->appel), fenetre.contexte(), js, reponse);
+  // Les constructions annoncent à la page l'avancement de leurs téléchargements.
+  const bool construction = appel.commande == "construire" || appel.commande == "exporter_pptx";
+  lancer_tache(std::move(pret->appel), fenetre.contexte(), js, reponse, construction ? fenetre.vue() : nullptr);
   differe = true;
   return Json(nullptr);
 }

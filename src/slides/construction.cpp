@@ -8,6 +8,7 @@
 #include "logo/logo.hpp"
 #include "slides/ajustements.hpp"
 #include "slides/etapes.hpp"
+#include "slides/prechargement.hpp"
 #include "textes/textes.hpp"
 #include "textes/unicode.hpp"
 
@@ -188,8 +189,10 @@ Resultat<Deck> construire_deck(const lib::Config& config, const std::optional<st
 }
 
 Resultat<Deck> construire_deck(const lib::Config& config, const lib::Etat& etat) {
-  return construire_deck(config, api::localiser_textes_locaux(etat.dossier_configuration),
-                         SourcesConstruction::depuis_api(etat));
+  // Les documents sont obtenus d'avance et en parallèle : sur un lien lent, l'attente est celle
+  // de quelques allers-retours au lieu d'un par document.
+  return construire_deck_precharge(config, api::localiser_textes_locaux(etat.dossier_configuration),
+                                   contenu::source_api(etat), etat.progression);
 }
 
 }  // namespace orisande::slides

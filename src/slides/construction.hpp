@@ -32,7 +32,8 @@ Resultat<Deck> construire_deck(const lib::Config& config, const std::optional<st
                                const SourcesConstruction& sources);
 
 /// La construction telle que les commandes la lancent : textes locaux du dossier de
-/// configuration, documents de l'API.
+/// configuration, documents de l'API obtenus d'avance (`construire_deck_precharge`), avancement
+/// annoncé à `etat.progression`.
 Resultat<Deck> construire_deck(const lib::Config& config, const lib::Etat& etat);
 
 }  // namespace orisande::slides

@@ -222,7 +222,7 @@ TEST_F(RequeteApi, DelaiDepasse) {
   ASSERT_FALSE(valeur);
   const std::string debut = "Connexion impossible à " + lent.base() + "/v1/lent : ";
   EXPECT_TRUE(valeur.error().starts_with(debut)) << valeur.error();
-  EXPECT_NE(valeur.error().find("timed out"), std::string::npos) << valeur.error();
+  EXPECT_EQ(valeur.error(), debut + "délai dépassé : pas de réponse complète au bout de 300 ms");
 }
 
 TEST_F(RequeteApi, CorpsInterrompu) {
@@ -233,7 +233,7 @@ TEST_F(RequeteApi, CorpsInterrompu) {
   ASSERT_FALSE(valeur);
   // Seul le texte du client HTTP : la réponse est arrivée, son corps non.
   EXPECT_FALSE(valeur.error().starts_with("Connexion impossible")) << valeur.error();
-  EXPECT_NE(valeur.error().find("transfer closed"), std::string::npos) << valeur.error();
+  EXPECT_EQ(valeur.error(), "réponse interrompue avant la fin (connexion coupée)");
   EXPECT_FALSE(fs::exists(fichier_cache("/v1/coupee")));
 }
 

@@ -16,6 +16,17 @@ namespace fs = std::filesystem;
 
 std::filesystem::path dossier_fixtures_api() { return fs::path(ORISANDE_FIXTURES) / "api"; }
 
+fs::path copier_donnees_demo(const fs::path& dossier) {
+  const fs::path demo = fs::path(ORISANDE_DOSSIER_SOURCES) / "donnees" / "demo";
+  for (const auto& entree : fs::recursive_directory_iterator(demo)) {
+    if (!entree.is_regular_file()) continue;
+    const fs::path cible = dossier / fs::relative(entree.path(), demo);
+    fs::create_directories(cible.parent_path());
+    fs::copy_file(entree.path(), cible.string() + ".json", fs::copy_options::overwrite_existing);
+  }
+  return dossier;
+}
+
 ReponseScriptee ReponseScriptee::json(int statut, std::string corps) {
   return ReponseScriptee{.statut = statut, .corps = std::move(corps)};
 }
@@ -56,20 +67,21 @@ struct ServeurApi::Interne {
   std::map<std::string, ReponseScriptee> scriptees;
   std::map<std::string, int> compteurs;
   std::map<std::string, httplib::Headers> entetes;
+  std::chrono::milliseconds delai_commun{0};
 
   void traiter(const httplib::Request& requete, httplib::Response& reponse) {
     std::optional<ReponseScriptee> scriptee;
+    std::chrono::milliseconds delai{0};
     {
       std::lock_guard garde(verrou);
       ++compteurs[requete.path];
       entetes[requete.path] = requete.headers;
       if (const auto it = scriptees.find(requete.path); it != scriptees.end()) scriptee = it->second;
+      delai = delai_commun;
     }
+    if (!attendre(delai)) return;
     if (scriptee) {
-      if (scriptee->delai.count() > 0) {
-        std::unique_lock attente(verrou);
-        if (reveil.wait_for(attente, scriptee->delai, [this] { return arret; })) return;
-      }
+      if (!attendre(scriptee->delai)) return;
       reponse.status = scriptee->statut;
       if (!scriptee->location.empty()) reponse.set_header("Location", scriptee->location);
       if (scriptee->coupee) {
@@ -87,6 +99,13 @@ struct ServeurApi::Interne {
       return;
     }
     servir_fichier(requete.path, reponse);
+  }
+
+  // Attend `delai` ; faux si le serveur s'arrête entre-temps.
+  bool attendre(std::chrono::milliseconds delai) {
+    if (delai.count() <= 0) return true;
+    std::unique_lock attente(verrou);
+    return !reveil.wait_for(attente, delai, [this] { return arret; });
   }
 
   void servir_fichier(const std::string& chemin, httplib::Response& reponse) {
@@ -113,6 +132,9 @@ struct ServeurApi::Interne {
 ServeurApi::ServeurApi(fs::path racine) : interne_(std::make_unique<Interne>()) {
   Interne& i = *interne_;
   i.racine = std::move(racine);
+  // Assez de fils pour des dizaines de requêtes en parallèle (chaque connexion gardée ouverte
+  // en occupe un), comme un vrai serveur : sinon le délai d'un lien lent se cumulerait ici.
+  i.serveur.new_task_queue = [] { return new httplib::ThreadPool(64); };
   i.serveur.Get(".*", [&i](const httplib::Request& requete, httplib::Response& reponse) { i.traiter(requete, reponse); });
   i.port = i.serveur.bind_to_any_port("127.0.0.1");
   if (i.port <= 0) throw std::runtime_error("serveur de test : aucun port libre sur 127.0.0.1");
@@ -152,6 +174,11 @@ void ServeurApi::repondre(const std::string& chemin, ReponseScriptee reponse) {
   interne_->scriptees[chemin] = std::move(reponse);
 }
 
+void ServeurApi::retarder_chaque_reponse(std::chrono::milliseconds delai) {
+  std::lock_guard garde(interne_->verrou);
+  interne_->delai_commun = delai;
+}
+
 int ServeurApi::requetes(const std::string& chemin) const {
   std::lock_guard garde(interne_->verrou);
   const auto it = interne_->compteurs.find(chemin);
@@ -163,6 +190,11 @@ int ServeurApi::requetes_total() const {
   int total = 0;
   for (const auto& [chemin, n] : interne_->compteurs) total += n;
   return total;
+}
+
+std::map<std::string, int> ServeurApi::requetes_par_chemin() const {
+  std::lock_guard garde(interne_->verrou);
+  return interne_->compteurs;
 }
 
 std::optional<std::string> ServeurApi::dernier_entete(const std::string& chemin, const std::string& nom) const {

@@ -29,6 +29,10 @@ namespace orisande::test {
 /// Dossier des documents servis par défaut : tests/fixtures/api.
 std::filesystem::path dossier_fixtures_api();
 
+/// Copie les données de démonstration (donnees/demo) dans `dossier`, chaque document nommé
+/// avec « .json » comme le serveur le cherche, et rend `dossier` : la racine à servir.
+std::filesystem::path copier_donnees_demo(const std::filesystem::path& dossier);
+
 /// Une réponse fixée d'avance pour un chemin.
 struct ReponseScriptee {
   int statut = 200;
@@ -71,10 +75,16 @@ class ServeurApi {
   /// Répond désormais `reponse` aux requêtes sur exactement `chemin`.
   void repondre(const std::string& chemin, ReponseScriptee reponse);
 
+  /// Attend désormais `delai` avant chaque réponse, comme un lien lent (les requêtes en
+  /// parallèle attendent en même temps) ; interrompu quand le serveur s'arrête.
+  void retarder_chaque_reponse(std::chrono::milliseconds delai);
+
   /// Nombre de requêtes reçues sur `chemin` (chemin sans la partie « ?… »).
   int requetes(const std::string& chemin) const;
   /// Nombre de requêtes reçues en tout.
   int requetes_total() const;
+  /// Nombre de requêtes reçues par chemin, pour tous les chemins demandés.
+  std::map<std::string, int> requetes_par_chemin() const;
   /// Valeur de l'en-tête `nom` de la dernière requête sur `chemin`, s'il y en a une.
   std::optional<std::string> dernier_entete(const std::string& chemin, const std::string& nom) const;
 

@@ -1,0 +1,114 @@
+#include "slides/prechargement.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "slides/construction.hpp"
+
+namespace orisande::slides {
+
+namespace {
+
+using Obtenus = std::map<std::string, Resultat<Json>, std::less<>>;
+
+// L'avancement, annoncé sous verrou pour que les appels arrivent dans l'ordre et un à la fois.
+class Avancement {
+ public:
+  explicit Avancement(const SuiviProgression& suivi) : suivi_(suivi) {}
+
+  void a_obtenir(std::size_t nombre) {
+    std::lock_guard garde(verrou_);
+    total_ += nombre;
+    annoncer();
+  }
+  void obtenu() {
+    std::lock_guard garde(verrou_);
+    ++faits_;
+    annoncer();
+  }
+
+ private:
+  void annoncer() {
+    if (!suivi_) return;
+    // Un suivi défaillant ne doit pas faire échouer la construction ni tuer un fil de travail.
+    try {
+      suivi_(faits_, total_);
+    } catch (...) {
+    }
+  }
+
+  const SuiviProgression& suivi_;
+  std::mutex verrou_;
+  std::size_t faits_ = 0;
+  std::size_t total_ = 0;
+};
+
+// Une réponse de `source`, sans laisser passer d'exception hors d'un fil de travail.
+Resultat<Json> demander(const contenu::SourceDocuments& source, const std::string& chemin) {
+  try {
+    return source(chemin);
+  } catch (const std::exception& e) {
+    return erreur(std::string("Erreur interne : ") + e.what());
+  } catch (...) {
+    return erreur("Erreur interne");
+  }
+}
+
+// Demande tous les `chemins` à `source`, au plus `en_vol` à la fois, et range les réponses.
+void obtenir_en_parallele(const std::vector<std::string>& chemins, const contenu::SourceDocuments& source,
+                          std::size_t en_vol, Avancement& avancement, Obtenus& obtenus) {
+  std::vector<std::optional<Resultat<Json>>> reponses(chemins.size());
+  std::atomic<std::size_t> suivant{0};
+  auto travailler = [&] {
+    for (std::size_t i = suivant++; i < chemins.size(); i = suivant++) {
+      reponses[i] = demander(source, chemins[i]);
+      avancement.obtenu();
+    }
+  };
+  {
+    std::vector<std::jthread> fils;
+    const std::size_t nombre = std::min(std::max<std::size_t>(en_vol, 1), chemins.size());
+    try {
+      for (std::size_t f = 1; f < nombre; ++f) fils.emplace_back(travailler);
+    } catch (const std::system_error&) {
+      // Plus de fil disponible : ceux qui tournent, et celui-ci, font le reste.
+    }
+    travailler();
+  }  // les fils se terminent ici : aucun ne survit à la construction
+  for (std::size_t i = 0; i < chemins.size(); ++i) obtenus.insert_or_assign(chemins[i], std::move(*reponses[i]));
+}
+
+}  // namespace
+
+Resultat<Deck> construire_deck_precharge(const lib::Config& config,
+                                         const std::optional<std::filesystem::path>& textes_locaux,
+                                         const contenu::SourceDocuments& source, const SuiviProgression& suivi,
+                                         std::size_t en_vol) {
+  Avancement avancement(suivi);
+  Obtenus obtenus;
+  for (;;) {
+    std::vector<std::string> manquants;
+    std::set<std::string, std::less<>> notes;
+    const contenu::SourceDocuments essai = [&](std::string_view chemin) -> Resultat<Json> {
+      if (const auto it = obtenus.find(chemin); it != obtenus.end()) return it->second;
+      if (notes.emplace(chemin).second) manquants.emplace_back(chemin);
+      // Un document absent se lit comme vide : l'essai va aussi loin qu'il peut sans lui.
+      return Json();
+    };
+    auto deck = construire_deck(config, textes_locaux, SourcesConstruction{essai, essai, essai, essai});
+    // Tout était là : cet essai est la construction elle-même.
+    if (manquants.empty()) return deck;
+    avancement.a_obtenir(manquants.size());
+    obtenir_en_parallele(manquants, source, en_vol, avancement, obtenus);
+  }
+}
+
+}  // namespace orisande::slides
