@@ -35,6 +35,8 @@ OptionsFenetre retirer_options(int& argc, char** argv) {
       options.choix = argv[++i];
     } else if (std::strncmp(argv[i], "--choix=", 8) == 0) {
       options.choix = argv[i] + 8;
+    } else if (std::strcmp(argv[i], "--reponses-dialogues") == 0 && i + 1 < argc) {
+      options.reponses_dialogues = argv[++i];
     } else {
       argv[garde++] = argv[i];
     }

@@ -7,7 +7,8 @@ namespace orisande::shell {
 /// l'appelle par `orisande_lancer_application`, le symbole exporté du module de la fenêtre.
 /// Avec `--automation`, la fenêtre accepte d'être pilotée par WebKitWebDriver (tests de bout
 /// en bout) ; `--choix CHEMIN` (avec `--automation` seulement) répond ce chemin à chaque
-/// dialogue de fichier. Sans écran, écrit « erreur au lancement de Orisande » et rend 1.
+/// dialogue de fichier, `--reponses-dialogues FICHIER` (de même) répond la première ligne du
+/// fichier et la retire. Sans écran, écrit « erreur au lancement de Orisande » et rend 1.
 int lancer_application(int argc, char** argv);
 
 }  // namespace orisande::shell

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 
 namespace orisande::shell {
 
@@ -83,8 +85,24 @@ gboolean montrer(gpointer donnees) {
 
 }  // namespace
 
+Resultat<std::optional<std::string>> DialoguesGtk::reponse_suivante() {
+  std::lock_guard verrou(mutex_reponses_);
+  std::ifstream entree(*fichier_reponses_, std::ios::binary);
+  std::stringstream tout;
+  tout << entree.rdbuf();
+  std::string texte = tout.str();
+  const auto fin = texte.find('\n');
+  std::string ligne = texte.substr(0, fin);
+  const std::string reste = fin == std::string::npos ? std::string() : texte.substr(fin + 1);
+  std::ofstream sortie(*fichier_reponses_, std::ios::binary | std::ios::trunc);
+  sortie << reste;
+  if (ligne.empty()) return std::optional<std::string>();
+  return std::optional<std::string>(ligne);
+}
+
 Resultat<std::optional<std::string>> DialoguesGtk::demander(const lib::DemandeFichier& demande) {
   if (reponse_fixe_) return reponse_fixe_;
+  if (fichier_reponses_) return reponse_suivante();
   Attente attente{demande, parent_, {}, {}, false, {}};
   if (g_main_context_is_owner(g_main_context_default())) {
     // Appelé du fil principal : la boucle continue de tourner pendant l'attente.

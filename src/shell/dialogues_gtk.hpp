@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -15,14 +16,21 @@ namespace orisande::shell {
 /// la réponse de l'utilisateur, sans bloquer la fenêtre.
 class DialoguesGtk final : public lib::Dialogues {
  public:
-  /// `reponse_fixe` (pilotage automatique seulement) : répondue sans dialogue.
-  DialoguesGtk(GtkWindow* parent, std::optional<std::string> reponse_fixe)
-      : parent_(parent), reponse_fixe_(std::move(reponse_fixe)) {}
+  /// Pilotage automatique seulement : `reponse_fixe` est répondue à chaque dialogue, sans
+  /// dialogue ; sinon `fichier_reponses` donne les réponses, une par ligne, la première ligne
+  /// étant retirée à chaque dialogue (ligne vide ou fichier vide : dialogue annulé).
+  DialoguesGtk(GtkWindow* parent, std::optional<std::string> reponse_fixe,
+               std::optional<std::string> fichier_reponses = std::nullopt)
+      : parent_(parent), reponse_fixe_(std::move(reponse_fixe)), fichier_reponses_(std::move(fichier_reponses)) {}
   Resultat<std::optional<std::string>> demander(const lib::DemandeFichier& demande) override;
 
  private:
+  Resultat<std::optional<std::string>> reponse_suivante();
+
   GtkWindow* parent_;
   std::optional<std::string> reponse_fixe_;
+  std::optional<std::string> fichier_reponses_;
+  std::mutex mutex_reponses_;
 };
 
 }  // namespace orisande::shell

@@ -137,7 +137,9 @@ Fenetre::Fenetre(GtkApplication* application, const lib::Etat& etat, const Optio
   gtk_window_set_geometry_hints(fenetre_, nullptr, &minimum, GDK_HINT_MIN_SIZE);
   gtk_container_add(GTK_CONTAINER(fenetre_), GTK_WIDGET(vue_));
 
-  dialogues_ = std::make_unique<DialoguesGtk>(fenetre_, options.automation ? options.choix : std::nullopt);
+  // Les réponses préparées d'avance ne valent que pour une fenêtre pilotée par un test.
+  dialogues_ = std::make_unique<DialoguesGtk>(fenetre_, options.automation ? options.choix : std::nullopt,
+                                              options.automation ? options.reponses_dialogues : std::nullopt);
   contexte_ = std::make_unique<lib::Contexte>(lib::Contexte{etat, *dialogues_, lib::lanceur_bureau()});
   installer_pont(contenu, *this);
   g_object_unref(contenu);

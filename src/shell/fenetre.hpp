@@ -21,6 +21,8 @@ struct OptionsFenetre {
   bool automation = false;
   /// Avec `automation` : chemin répondu à chaque dialogue de fichier, sans dialogue.
   std::optional<std::string> choix;
+  /// Avec `automation` : fichier des réponses aux dialogues, une ligne par dialogue.
+  std::optional<std::string> reponses_dialogues;
 };
 
 /// La fenêtre unique de l'application. Elle vit jusqu'à la fin du processus : des commandes
