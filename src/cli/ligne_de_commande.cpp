@@ -256,12 +256,13 @@ const std::vector<SousCommande>& sous_commandes() {
 }  // namespace
 
 bool demande_fenetre(const std::vector<std::string>& mots) {
-  // Aucun mot, ou le pilotage des tests : « --automation », avec au plus « --choix CHEMIN ».
+  // Aucun mot, ou le pilotage des tests : « --automation », avec au plus « --choix CHEMIN » et
+  // « --reponses-dialogues FICHIER ».
   bool automation = false;
   for (std::size_t i = 0; i < mots.size(); ++i) {
     if (mots[i] == "--automation") {
       automation = true;
-    } else if (mots[i] == "--choix" && i + 1 < mots.size()) {
+    } else if ((mots[i] == "--choix" || mots[i] == "--reponses-dialogues") && i + 1 < mots.size()) {
       ++i;
     } else if (!mots[i].starts_with("--choix=")) {
       return false;
