@@ -1,7 +1,7 @@
 // Démarrage de la page et clavier : déroulements, configuration gardée ou par défaut,
 // formulaire, puis aperçu.
 
-import { appeler } from "./pont.js";
+import { appeler, suivreCultesOuverts } from "./pont.js";
 import { avecCantiques, configRepli, lireConfigGardee } from "./config.js";
 import { CLE_CONFIG, etat, lireStockage } from "./etat.js";
 import { esc, texteErreur } from "./texte.js";
@@ -9,7 +9,7 @@ import { brancherActions, construire } from "./vues/actions.js";
 import { afficher, brancherApercu } from "./vues/apercu.js";
 import { aproposOuvert, brancherDialogues, fermerApropos, ouvrirApropos } from "./vues/dialogues.js";
 import { brancherEditeur, editeurOuvert, fermerEditeur } from "./vues/editeur.js";
-import { brancherFormulaire, chargerDeroulements, remplirFormulaire } from "./vues/formulaire.js";
+import { brancherFormulaire, chargerDeroulements, lireFormulaire, remplirFormulaire } from "./vues/formulaire.js";
 import { message } from "./vues/messages.js";
 import { brancherPlan } from "./vues/plan.js";
 import { brancherProjection, projeter } from "./vues/projection.js";
@@ -65,6 +65,21 @@ async function configurationDeDepart() {
   return avecCantiques(config);
 }
 
+// Un culte ouvert par le programme attend la fin du démarrage, qui remplirait sinon le formulaire
+// par-dessus avec la configuration gardée.
+let demarrage = null;
+suivreCultesOuverts(async (d) => {
+  await demarrage;
+  if (typeof d.erreur === "string") {
+    message("erreur", esc(d.erreur));
+    return;
+  }
+  if (!d.config || typeof d.config !== "object") return;
+  remplirFormulaire(d.config);
+  lireFormulaire();
+  message("ok", "Culte chargé.");
+});
+
 async function demarrer() {
   await chargerDeroulements();
   remplirFormulaire(await configurationDeDepart());
@@ -79,8 +94,11 @@ async function demarrer() {
   document.body.dataset.pret = "1";
 }
 
-if (document.readyState === "loading") {
-  document.addEventListener("DOMContentLoaded", demarrer);
-} else {
-  demarrer();
-}
+demarrage = new Promise((fin) => {
+  const lancer = () => demarrer().finally(fin);
+  if (document.readyState === "loading") {
+    document.addEventListener("DOMContentLoaded", lancer);
+  } else {
+    lancer();
+  }
+});

@@ -61,3 +61,13 @@ export function suivreProgression(traiter) {
 export function hoteApi() {
   return pontDisponible() && typeof window.orisande.hoteApi === "string" ? window.orisande.hoteApi : "";
 }
+
+/**
+ * Appelle `traiter(detail)` quand la fenêtre reçoit un culte à ouvrir (fichier donné au lancement
+ * ou à une deuxième copie du programme) : {config, chemin} ou {erreur, chemin}.
+ */
+export function suivreCultesOuverts(traiter) {
+  window.addEventListener("orisande-ouvrir-culte", (ev) => {
+    if (ev.detail && typeof ev.detail === "object") traiter(ev.detail);
+  });
+}
