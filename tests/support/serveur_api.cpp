@@ -1,6 +1,7 @@
 #include "serveur_api.hpp"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <condition_variable>
 #include <fstream>
@@ -136,8 +137,18 @@ ServeurApi::ServeurApi(fs::path racine) : interne_(std::make_unique<Interne>()) 
   // en occupe un), comme un vrai serveur : sinon le délai d'un lien lent se cumulerait ici.
   i.serveur.new_task_queue = [] { return new httplib::ThreadPool(64); };
   i.serveur.Get(".*", [&i](const httplib::Request& requete, httplib::Response& reponse) { i.traiter(requete, reponse); });
+  // La prise d'écoute est gardée pour agrandir sa file d'attente après la liaison.
+  int prise = -1;
+  i.serveur.set_socket_options([&prise](int p) {
+    const int oui = 1;
+    setsockopt(p, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
+    prise = p;
+  });
   i.port = i.serveur.bind_to_any_port("127.0.0.1");
   if (i.port <= 0) throw std::runtime_error("serveur de test : aucun port libre sur 127.0.0.1");
+  // httplib n'attend que 5 connexions en file : des dizaines de connexions ouvertes d'un coup
+  // en perdraient, reprises par le client une seconde plus tard.
+  if (prise >= 0) ::listen(prise, SOMAXCONN);
   // Une connexion gardée ouverte retarde l'arrêt d'au plus ce délai.
   i.serveur.set_keep_alive_timeout(1);
   // Sans cela, en-têtes et corps écrits à part attendent l'accusé de réception retardé (40 ms).
