@@ -5,6 +5,7 @@ foreach(source ${ORISANDE_SOURCES_BENCH})
   get_filename_component(nom ${source} NAME_WE)
   add_executable(${nom} ${source})
   target_link_libraries(${nom} PRIVATE orisande_coeur benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${nom} PRIVATE ${ORISANDE_DEFINITION_SOURCES})
 endforeach()
 
 # Construction à froid et à chaud à travers l'API de test ralentie (le serveur des tests, sur
@@ -16,6 +17,7 @@ if(HTTPLIB_BANC_FOUND)
   add_executable(construction_lente ${CMAKE_SOURCE_DIR}/bench/construction_lente.cpp
                                     ${CMAKE_SOURCE_DIR}/tests/support/serveur_api.cpp)
   target_include_directories(construction_lente PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-  target_compile_definitions(construction_lente PRIVATE ORISANDE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  target_compile_definitions(construction_lente PRIVATE ORISANDE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+                             ${ORISANDE_DEFINITION_SOURCES})
   target_link_libraries(construction_lente PRIVATE orisande_coeur PkgConfig::HTTPLIB_BANC Threads::Threads)
 endif()

@@ -36,12 +36,20 @@ foreach(f IN LISTS ORISANDE_FICHIERS_UI)
   string(APPEND entrees_ui "    <file alias=\"${f}\">ui/${f}</file>\n")
   list(APPEND ORISANDE_FICHIERS_PAGE ${CMAKE_SOURCE_DIR}/ui/${f})
 endforeach()
+# L'icône de la fenêtre, dans chaque taille rendue (cmake/icones.cmake).
+set(entrees_icones "")
+foreach(taille IN LISTS ORISANDE_TAILLES_ICONE)
+  string(APPEND entrees_icones "    <file alias=\"${taille}.png\">icones/${taille}/${ORISANDE_ID_APPLICATION}.png</file>\n")
+endforeach()
+list(APPEND ORISANDE_FICHIERS_PAGE ${ORISANDE_ICONES_PNG})
 set(ORISANDE_XML_RESSOURCES ${CMAKE_BINARY_DIR}/ressources.gresource.xml)
 file(WRITE ${ORISANDE_XML_RESSOURCES}.tmp "<?xml version=\"1.0\" encoding=\"UTF-8\"?>
 <gresources>
   <gresource prefix=\"/org/orisande/ui\">
 ${entrees_ui}    <file alias=\"js/geometrie.js\">page/js/geometrie.js</file>
   </gresource>
+  <gresource prefix=\"/org/orisande/icones\">
+${entrees_icones}  </gresource>
   <gresource prefix=\"/org/orisande/shell\">
     <file alias=\"pont.js\">src/shell/pont.js</file>
   </gresource>

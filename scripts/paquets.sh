@@ -7,11 +7,13 @@ PAQUETS_EXECUTION=(
   build-essential cmake ninja-build pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev libpcre2-dev libzip-dev libicu-dev
+  librsvg2-bin
 )
 PAQUETS_TESTS=(
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   xvfb xauth openbox webkit2gtk-driver
   libxml2-dev libxml2-utils poppler-utils unzip libreoffice-impress locales
+  desktop-file-utils appstream groff-base lintian dpkg-dev x11-utils dbus
 )
 
 liste=("${PAQUETS_EXECUTION[@]}")

@@ -15,22 +15,31 @@
 namespace {
 
 constexpr const char* echec_lancement = "erreur au lancement de Orisande";
+constexpr const char* nom_module = "orisande-fenetre.so";
 
 bool variable_presente(const char* nom) {
   const char* valeur = std::getenv(nom);
   return valeur && *valeur;
 }
 
-// La fenêtre vit dans un module à côté du programme, chargé seulement quand on l'ouvre.
+// Le module de la fenêtre : dans le dossier des modules de l'installation, vu depuis le dossier
+// du programme, ou à côté du programme (dossier de construction).
+std::filesystem::path chemin_module() {
+  std::error_code ec;
+  const auto dossier = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  const auto installe = (dossier / ORISANDE_MODULE_RELATIF / nom_module).lexically_normal();
+  const auto voisin = dossier / nom_module;
+  return std::filesystem::exists(installe, ec) || !std::filesystem::exists(voisin, ec) ? installe : voisin;
+}
+
+// La fenêtre vit dans un module, chargé seulement quand on l'ouvre.
 int lancer_fenetre(int argc, char** argv) {
   // Sans affichage, GTK ne pourrait rien ouvrir : on le dit avant même de le charger.
   if (!variable_presente("DISPLAY") && !variable_presente("WAYLAND_DISPLAY")) {
     std::cerr << echec_lancement << "\naucun affichage (DISPLAY et WAYLAND_DISPLAY absents)\n";
     return 1;
   }
-  std::error_code ec;
-  const auto dossier = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-  const auto module = dossier / "orisande-fenetre.so";
+  const auto module = chemin_module();
   void* poignee = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   using Lancer = int (*)(int, char**);
   auto lancer = poignee ? reinterpret_cast<Lancer>(dlsym(poignee, "orisande_lancer_application")) : nullptr;

@@ -75,14 +75,12 @@ std::string url_fichier(const fs::path& dossier) {
 std::string base_api_par_defaut() {
   const std::string reglage = ORISANDE_API_DEFAUT;
   if (!reglage.empty()) return reglage;
-  // Les données de démonstration : à côté du programme installé, ou dans les sources du dossier de construction.
-  std::vector<fs::path> candidats;
-  if (const fs::path exe = dossier_executable(); !exe.empty()) {
-    candidats.push_back(exe / "donnees" / "demo");
-    candidats.push_back(exe.parent_path() / "share" / "orisande" / "demo");
-    candidats.push_back(exe.parent_path() / "donnees" / "demo");
-  }
-  candidats.push_back(fs::path(ORISANDE_DOSSIER_SOURCES) / "donnees" / "demo");
+  // Les données de démonstration, cherchées depuis le dossier du programme : « donnees/demo »
+  // à côté de lui (un dossier copié tel quel ; dans un dossier de construction, c'est un lien
+  // vers les sources posé à la configuration), puis le dossier des données de l'installation.
+  const fs::path exe = dossier_executable();
+  const std::vector<fs::path> candidats = {exe / "donnees" / "demo",
+                                           (exe / ORISANDE_DONNEES_RELATIF / "demo").lexically_normal()};
   for (const auto& c : candidats) {
     std::error_code ec;
     if (fs::is_directory(c, ec)) {
