@@ -17,7 +17,10 @@ namespace orisande::slides {
 
 namespace {
 
-using Obtenus = std::map<std::string, Resultat<Json>, std::less<>>;
+// Les documents obtenus, gardés en texte JSON compact : bien plus petit que l'arbre lu, ce qui
+// garde la mémoire d'une construction proche de celle qui lit un document à la fois, même
+// quand plusieurs documents immenses sont obtenus ensemble.
+using Obtenus = std::map<std::string, Resultat<std::string>, std::less<>>;
 
 // L'avancement, annoncé sous verrou pour que les appels arrivent dans l'ordre et un à la fois.
 class Avancement {
@@ -51,10 +54,12 @@ class Avancement {
   std::size_t total_ = 0;
 };
 
-// Une réponse de `source`, sans laisser passer d'exception hors d'un fil de travail.
-Resultat<Json> demander(const contenu::SourceDocuments& source, const std::string& chemin) {
+// Une réponse de `source` en texte JSON, sans laisser passer d'exception hors d'un fil de travail.
+Resultat<std::string> demander(const contenu::SourceDocuments& source, const std::string& chemin) {
   try {
-    return source(chemin);
+    auto document = source(chemin);
+    if (!document) return erreur(document.error());
+    return document->dump(-1, ' ', false, Json::error_handler_t::replace);
   } catch (const std::exception& e) {
     return erreur(std::string("Erreur interne : ") + e.what());
   } catch (...) {
@@ -65,7 +70,7 @@ Resultat<Json> demander(const contenu::SourceDocuments& source, const std::strin
 // Demande tous les `chemins` à `source`, au plus `en_vol` à la fois, et range les réponses.
 void obtenir_en_parallele(const std::vector<std::string>& chemins, const contenu::SourceDocuments& source,
                           std::size_t en_vol, Avancement& avancement, Obtenus& obtenus) {
-  std::vector<std::optional<Resultat<Json>>> reponses(chemins.size());
+  std::vector<std::optional<Resultat<std::string>>> reponses(chemins.size());
   std::atomic<std::size_t> suivant{0};
   auto travailler = [&] {
     for (std::size_t i = suivant++; i < chemins.size(); i = suivant++) {
@@ -98,7 +103,10 @@ Resultat<Deck> construire_deck_precharge(const lib::Config& config,
     std::vector<std::string> manquants;
     std::set<std::string, std::less<>> notes;
     const contenu::SourceDocuments essai = [&](std::string_view chemin) -> Resultat<Json> {
-      if (const auto it = obtenus.find(chemin); it != obtenus.end()) return it->second;
+      if (const auto it = obtenus.find(chemin); it != obtenus.end()) {
+        if (!it->second) return erreur(it->second.error());
+        return Json::parse(*it->second);
+      }
       if (notes.emplace(chemin).second) manquants.emplace_back(chemin);
       // Un document absent se lit comme vide : l'essai va aussi loin qu'il peut sans lui.
       return Json();

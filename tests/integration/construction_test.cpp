@@ -313,9 +313,10 @@ TEST_F(Construction, DeuxiemeConstructionServieParLeCache) {
   EXPECT_GT(apres_premiere, 0);
   auto deuxieme = construire(c);
   ASSERT_TRUE(deuxieme);
-  // Seules les réponses en erreur (les 13 cantiques absents du jeu de test, une demande
-  // chacun par construction) sont redemandées ; les réponses réussies viennent du cache.
-  EXPECT_EQ(serveur.requetes_total() - apres_premiere, 13);
+  // Seules les réponses en erreur sont redemandées : les 13 cantiques absents du jeu de test,
+  // en malgache et en français (les deux langues sont demandées ensemble, d'avance), une
+  // demande chacune par construction ; les réponses réussies viennent du cache.
+  EXPECT_EQ(serveur.requetes_total() - apres_premiere, 26);
   struct Cas {
     std::string chemin;
     int requetes;  // après les deux constructions
