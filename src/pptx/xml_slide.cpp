@@ -7,6 +7,7 @@
 
 #include "commun/utf8.hpp"
 #include "pptx/xml.hpp"
+#include "slides/geometrie.hpp"
 
 namespace orisande::pptx {
 
@@ -25,9 +26,14 @@ constexpr std::string_view gris = "666666";
 constexpr std::string_view bleu_intro = "1D4ED8";
 constexpr std::string_view gris_separateur = "D5DCE8";
 
+namespace g = slides::geometrie;
+
 /// Position et taille d'une forme, en pouces.
 struct Boite {
   double x, y, largeur, hauteur;
+  constexpr Boite(double x_, double y_, double l, double h) : x(x_), y(y_), largeur(l), hauteur(h) {}
+  constexpr Boite(const g::Boite& b)  // depuis la géométrie commune des slides
+      : x(b.x.valeur), y(b.y.valeur), largeur(b.largeur.valeur), hauteur(b.hauteur.valeur) {}
 };
 
 enum class Ancrage { haut, bas, centre };
@@ -114,20 +120,27 @@ class Formes {
                      const Boite& boite) {
     std::vector<ParagrapheXml> xml;
     for (const Paragraphe& p : paragraphes) {
-      ParagrapheXml px{{}, 115, 8, Alignement::gauche};
+      ParagrapheXml px{{}, static_cast<int>(g::bilingue::interligne * 100 + 0.5), g::bilingue::espace_apres.valeur,
+                       Alignement::gauche};
       switch (p.style) {
         case StyleParagraphe::normal:
           px.runs.push_back({p.texte, taille, false, false, noir_texte});
           break;
         case StyleParagraphe::ligne:
           px.runs.push_back({p.texte, taille, false, false, noir_texte});
-          px.espace_apres = 2;
+          px.espace_apres = g::bilingue::espace_apres_ligne.valeur;
           break;
         case StyleParagraphe::intro:
-          px.runs.push_back({p.texte, std::max(taille - 4, 18.0), false, true, bleu_intro});
+          px.runs.push_back({p.texte,
+                             std::max(taille - g::bilingue::retrait_intro.valeur, g::bilingue::plancher_intro.valeur),
+                             false, true, bleu_intro});
           break;
         case StyleParagraphe::verset:
-          if (p.numero) px.runs.push_back({fmt::format("{} ", *p.numero), std::max(taille - 6, 16.0), true, false, accent});
+          if (p.numero) {
+            px.runs.push_back({fmt::format("{} ", *p.numero),
+                               std::max(taille - g::bilingue::retrait_numero.valeur, g::bilingue::plancher_numero.valeur),
+                               true, false, accent});
+          }
           px.runs.push_back({p.texte, taille, false, false, noir_texte});
           break;
       }
@@ -153,7 +166,7 @@ class Formes {
         R"(<p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed="rId2"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>)"
         R"(<p:spPr><a:xfrm><a:off x="{}" y="228600"/><a:ext cx="{}" cy="{}"/></a:xfrm>)"
         R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr></p:pic>)",
-        id, emu(12.833 - logo.largeur), emu(logo.largeur), emu(logo.hauteur));
+        id, emu(g::logo::bord_droit.valeur - logo.largeur), emu(logo.largeur), emu(logo.hauteur));
   }
 
   const std::string& xml() const { return xml_; }
@@ -178,22 +191,20 @@ class Formes {
   std::string xml_;
 };
 
-constexpr Boite pleine_largeur(double y, double hauteur) { return {0.5, y, 12.333, hauteur}; }
-
 void dessiner(Formes& f, const Couverture& c, std::string_view accent) {
   const auto centre = [&](Ancrage a, std::string texte, double taille, bool gras, bool italique,
                           std::string_view couleur, Boite b) {
     f.zone_texte(a, Alignement::centre, {{std::move(texte), taille, gras, italique, couleur}}, b);
   };
-  centre(Ancrage::haut, fmt::format("{} — {}", c.sous_fr, c.sous_mg), 22, false, false, gris, pleine_largeur(0.9, 0.6));
-  centre(Ancrage::bas, c.titre_fr, 48, true, false, bleu_titre, pleine_largeur(1.7, 1.3));
-  centre(Ancrage::haut, c.titre_mg, 36, false, false, bleu_titre, pleine_largeur(3.05, 0.9));
-  f.rectangle_plein(accent, {4.6665, 4.15, 4.0, 0.08});
+  centre(Ancrage::haut, fmt::format("{} — {}", c.sous_fr, c.sous_mg), 22, false, false, gris, g::couverture::sous_titre);
+  centre(Ancrage::bas, c.titre_fr, 48, true, false, bleu_titre, g::couverture::titre_fr);
+  centre(Ancrage::haut, c.titre_mg, 36, false, false, bleu_titre, g::couverture::titre_mg);
+  f.rectangle_plein(accent, g::couverture::barre);
   centre(Ancrage::haut, fmt::format("{} — {}", c.date_fr, c.date_mg), 28, true, false, noir_texte,
-         pleine_largeur(4.45, 0.7));
-  centre(Ancrage::haut, c.theme, 24, false, false, noir_texte, pleine_largeur(5.25, 0.6));
-  centre(Ancrage::haut, c.couleur, 18, false, false, gris, pleine_largeur(5.9, 0.5));
-  centre(Ancrage::haut, c.paroisse, 18, false, true, gris, pleine_largeur(6.5, 0.5));
+         g::couverture::date);
+  centre(Ancrage::haut, c.theme, 24, false, false, noir_texte, g::couverture::theme);
+  centre(Ancrage::haut, c.couleur, 18, false, false, gris, g::couverture::couleur);
+  centre(Ancrage::haut, c.paroisse, 18, false, true, gris, g::couverture::paroisse);
 }
 
 std::string sous_titre_section(const Section& s) {
@@ -202,41 +213,43 @@ std::string sous_titre_section(const Section& s) {
 }
 
 void dessiner(Formes& f, const Section& s, std::string_view accent) {
-  f.zone_texte(Ancrage::bas, Alignement::centre, {{s.fr, 60, true, false, bleu_titre}}, pleine_largeur(1.9, 1.5));
-  f.zone_texte(Ancrage::haut, Alignement::centre, {{s.mg, 44, false, false, bleu_titre}}, pleine_largeur(3.5, 1.0));
-  f.rectangle_plein(accent, {5.1665, 4.75, 3.0, 0.08});
+  f.zone_texte(Ancrage::bas, Alignement::centre, {{s.fr, 60, true, false, bleu_titre}}, g::section::fr);
+  f.zone_texte(Ancrage::haut, Alignement::centre, {{s.mg, 44, false, false, bleu_titre}}, g::section::mg);
+  f.rectangle_plein(accent, g::section::barre);
   f.zone_texte(Ancrage::haut, Alignement::centre, {{sous_titre_section(s), 30, false, false, noir_texte}},
-               pleine_largeur(5.05, 0.9));
+               g::section::sous_titre);
 }
 
 void dessiner(Formes& f, const TitreCantique& t, std::string_view accent) {
   f.zone_texte(Ancrage::haut, Alignement::centre, {{"Cantique — Hira", 24, false, false, gris}},
-               pleine_largeur(0.9, 0.6));
+               g::titre_cantique::etiquette);
   f.zone_texte(Ancrage::centre, Alignement::centre, {{std::to_string(t.numero), 130, true, false, bleu_titre}},
-               pleine_largeur(1.4, 2.3));
-  f.rectangle_plein(accent, {5.1665, 3.8, 3.0, 0.08});
+               g::titre_cantique::numero);
+  f.rectangle_plein(accent, g::titre_cantique::barre);
   f.zone_texte(Ancrage::haut, Alignement::centre, {{t.titre_mg, 38, true, false, noir_texte}},
-               pleine_largeur(4.05, 0.9));
+               g::titre_cantique::titre_mg);
   f.zone_texte(Ancrage::haut, Alignement::centre, {{t.titre_fr, 30, false, true, noir_texte}},
-               pleine_largeur(4.95, 0.8));
+               g::titre_cantique::titre_fr);
   f.zone_texte(Ancrage::haut, Alignement::centre,
                {{fmt::format("{} — {}", t.detail_fr, t.detail_mg), 22, false, false, gris}},
-               pleine_largeur(5.85, 0.5));
-  f.zone_texte(Ancrage::haut, Alignement::centre, {{t.auteur, 16, false, true, gris}}, pleine_largeur(6.35, 0.45));
+               g::titre_cantique::detail);
+  f.zone_texte(Ancrage::haut, Alignement::centre, {{t.auteur, 16, false, true, gris}}, g::titre_cantique::auteur);
 }
 
 void dessiner(Formes& f, const Bilingue& b, std::string_view accent, const slides::Deck& deck) {
-  const double largeur_entete_mg = deck_avec_logo(deck) ? 6.0 - (deck.logo->largeur + 0.2) : 6.0;
+  const bool logo = deck_avec_logo(deck);
+  Boite entete_mg = g::bilingue::entete_mg;
+  entete_mg.largeur = g::bilingue::largeur_entete_mg(logo, g::Pouces{logo ? deck.logo->largeur : 0.0}).valeur;
   f.zone_texte(Ancrage::bas, Alignement::gauche,
                {{b.entete_fr, 24, true, false, bleu_titre}, {b.sous_fr, 16, false, false, gris}},
-               {0.5, 0.28, 6.0, 0.95});
+               g::bilingue::entete_fr);
   f.zone_texte(Ancrage::bas, Alignement::gauche,
                {{b.entete_mg, 24, true, false, bleu_titre}, {b.sous_mg, 16, false, false, gris}},
-               {6.833, 0.28, largeur_entete_mg, 0.95});
-  f.rectangle_plein(accent, {0.5, 1.27, 12.333, 0.06});
-  f.rectangle_plein(gris_separateur, {6.6565, 1.5, 0.02, 5.3});
-  f.colonne_texte(b.fr, b.taille, accent, {0.5, 1.5, 6.0, 5.3});
-  f.colonne_texte(b.mg, b.taille, accent, {6.833, 1.5, 6.0, 5.3});
+               entete_mg);
+  f.rectangle_plein(accent, g::bilingue::barre);
+  f.rectangle_plein(gris_separateur, g::bilingue::separateur);
+  f.colonne_texte(b.fr, b.taille, accent, g::bilingue::colonne_fr);
+  f.colonne_texte(b.mg, b.taille, accent, g::bilingue::colonne_mg);
 }
 
 std::string pied_gauche(const slides::Deck& deck) {
@@ -253,21 +266,25 @@ void dessiner_pied(Formes& f, const slides::Deck& deck, const slides::Slide& sli
   const std::string droite = slide.pied.empty() ? fmt::format("{} / {}", index + 1, nombre)
                                                 : fmt::format("{}   ·   {} / {}", slide.pied, index + 1, nombre);
   f.zone_texte(Ancrage::centre, Alignement::gauche,
-               {{gauche, static_cast<double>(pt_pied(gauche, 4.2)), false, false, gris}}, {0.5, 6.95, 4.2, 0.35});
+               {{gauche, static_cast<double>(pt_pied(gauche, g::pied::gauche.largeur.valeur)), false, false, gris}},
+               g::pied::gauche);
   f.zone_texte(Ancrage::centre, Alignement::centre,
-               {{centre, static_cast<double>(pt_pied(centre, 5.533)), false, false, gris}},
-               {4.7, 6.95, 5.533, 0.35});
-  f.zone_texte(Ancrage::centre, Alignement::droite, {{droite, 12, false, false, gris}}, {10.233, 6.95, 2.6, 0.35});
+               {{centre, static_cast<double>(pt_pied(centre, g::pied::centre.largeur.valeur)), false, false, gris}},
+               g::pied::centre);
+  f.zone_texte(Ancrage::centre, Alignement::droite, {{droite, g::pied::taille_depart.valeur, false, false, gris}},
+               g::pied::droite);
 }
 
 }  // namespace
 
 std::uint32_t pt_pied(std::string_view texte, double largeur) {
   const double n = static_cast<double>(commun::nombre_caracteres(texte));
-  for (std::uint32_t taille = 12; taille > 9; --taille) {
-    if (n * taille / 72.0 * 0.5 <= largeur) return taille;
+  const auto depart = static_cast<std::uint32_t>(g::pied::taille_depart.valeur);
+  const auto minimum = static_cast<std::uint32_t>(g::pied::taille_minimale.valeur);
+  for (std::uint32_t taille = depart; taille > minimum; --taille) {
+    if (n * taille / 72.0 * g::estimation::chasse_pied <= largeur) return taille;
   }
-  return 9;
+  return minimum;
 }
 
 bool deck_avec_logo(const slides::Deck& deck) { return deck.logo && !deck.logo->octets.empty(); }

@@ -133,7 +133,8 @@ const std::vector<std::uint32_t>& tailles_cantique() {
 }
 
 std::size_t caracteres_par_ligne(double taille) {
-  const double par_ligne = std::floor(6.0 / (taille / 72.0 * 0.52));
+  const double par_ligne = std::floor(geometrie::bilingue::colonne_fr.largeur.valeur /
+                                      (taille / 72.0 * geometrie::estimation::chasse_colonne));
   // Une taille nulle ou aberrante ne doit pas donner un nombre qui ne tient pas dans size_t.
   if (!(par_ligne >= 1.0)) return 1;
   if (par_ligne > 1e9) return 1'000'000'000;
@@ -149,9 +150,12 @@ double hauteur_colonne(const std::vector<Paragraphe>& paragraphes, double taille
     const Paragraphe& p = paragraphes[i];
     const std::size_t n = caracteres(p.texte) + (p.numero ? 4 : 0);
     lignes += std::max<std::size_t>(1, (n + par_ligne - 1) / par_ligne);
-    if (i > 0) espacement += p.style == StyleParagraphe::ligne ? 2 : 8;
+    if (i > 0) {
+      espacement += p.style == StyleParagraphe::ligne ? geometrie::bilingue::espace_apres_ligne.valeur
+                                                      : geometrie::bilingue::espace_apres.valeur;
+    }
   }
-  return espacement / 72.0 + taille * static_cast<double>(lignes) * 1.15 / 72.0;
+  return espacement / 72.0 + taille * static_cast<double>(lignes) * geometrie::bilingue::interligne / 72.0;
 }
 
 bool tient(const std::vector<Paragraphe>& fr, const std::vector<Paragraphe>& mg, double taille) {

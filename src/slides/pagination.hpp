@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "slides/deck.hpp"
+#include "slides/geometrie.hpp"
 
 namespace orisande::slides {
 
-/// Hauteur disponible pour une colonne de texte, en pouces.
-inline constexpr double hauteur_disponible = 5.3;
+/// Hauteur disponible pour une colonne de texte, en pouces : celle des colonnes dessinées.
+inline constexpr double hauteur_disponible = geometrie::bilingue::colonne_fr.hauteur.valeur;
 
 /// Le contenu d'une slide bilingue : les deux colonnes et leur taille commune (points).
 struct GroupeSlide {

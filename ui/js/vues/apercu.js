@@ -31,16 +31,43 @@ export function majOutils(slide) {
   taille.classList.toggle("ajustee", ajustee);
 }
 
+let derniereTaille = "";
+
 /** Donne à la slide la plus grande taille 16:9 qui tient dans la scène. */
 export function dimensionner() {
   const slide = $("slide");
   const scene = $("scene");
+  // Largeur nulle d'abord : la slide ne doit pas élargir la scène qu'on mesure.
   slide.style.width = "0px";
   const marge = etat.projection ? 0 : 32;
   const largeur = Math.min(scene.clientWidth - marge, ((scene.clientHeight - marge) * 16) / 9);
   slide.style.width = `${Math.max(largeur, 100)}px`;
   slide.style.setProperty("--pt", `${largeur / 960}px`);
+  derniereTaille = `${scene.clientWidth}x${scene.clientHeight}:${etat.projection}`;
 }
+
+// D'une slide à l'autre la scène garde sa taille : la slide garde la sienne, sans nouvelle mesure.
+function dimensionnerSiBesoin() {
+  const scene = $("scene");
+  if (derniereTaille !== `${scene.clientWidth}x${scene.clientHeight}:${etat.projection}`) dimensionner();
+}
+
+/** Fait défiler `conteneur` pour montrer `element` (centré quand `centrer`), s'il ne l'est pas déjà. */
+function amenerEnVue(conteneur, element, horizontal, centrer) {
+  if (horizontal) {
+    const debut = element.offsetLeft - conteneur.offsetLeft;
+    const fin = debut + element.offsetWidth;
+    if (debut < conteneur.scrollLeft || fin > conteneur.scrollLeft + conteneur.clientWidth) {
+      conteneur.scrollLeft = centrer ? debut - (conteneur.clientWidth - element.offsetWidth) / 2 : debut;
+    }
+  } else {
+    const debut = element.offsetTop - conteneur.offsetTop;
+    const fin = debut + element.offsetHeight;
+    if (debut < conteneur.scrollTop) conteneur.scrollTop = debut;
+    else if (fin > conteneur.scrollTop + conteneur.clientHeight) conteneur.scrollTop = fin - conteneur.clientHeight;
+  }
+}
+export { amenerEnVue };
 
 function dessinerVignette(vignette) {
   if (vignette.dataset.dessinee) return;
@@ -51,15 +78,36 @@ function dessinerVignette(vignette) {
   vignette.querySelector(".mini").innerHTML = htmlSlide(etat.deck, slide, i);
 }
 
-// Les vignettes se dessinent quand elles entrent dans la bande : un deck de 150 slides
-// s'affiche aussitôt, et seules celles qu'on regarde coûtent un dessin.
+// Les vignettes se dessinent quand elles entrent dans la bande, et après l'image en cours :
+// un deck de 150 slides s'affiche aussitôt, et seules celles qu'on regarde coûtent un dessin.
+const aDessiner = new Set();
+let dessinPrevu = false;
+function prevoirDessin() {
+  if (dessinPrevu) return;
+  dessinPrevu = true;
+  setTimeout(() => {
+    dessinPrevu = false;
+    const lot = [...aDessiner].slice(0, 8);
+    for (const v of lot) {
+      aDessiner.delete(v);
+      if (v.isConnected) dessinerVignette(v);
+    }
+    if (aDessiner.size) prevoirDessin();
+  }, 0);
+}
+
 function observer(bande) {
   if (observateur) observateur.disconnect();
+  aDessiner.clear();
   observateur = new IntersectionObserver(
     (entrees) => {
-      for (const e of entrees) if (e.isIntersecting) dessinerVignette(e.target);
+      for (const e of entrees) {
+        if (e.isIntersecting) aDessiner.add(e.target);
+        else aDessiner.delete(e.target);
+      }
+      if (aDessiner.size) prevoirDessin();
     },
-    { root: bande, rootMargin: "0px 400px" },
+    { root: bande, rootMargin: "0px 240px" },
   );
   bande.querySelectorAll(".vignette").forEach((v) => observateur.observe(v));
 }
@@ -86,7 +134,7 @@ function rendreVignettes(deck) {
 
 /** Redessine une vignette après une correction de sa slide. */
 export function redessinerVignette(i) {
-  const v = $("vignettes").querySelector(`.vignette[data-i="${i}"]`);
+  const v = $("vignettes").children[i];
   if (!v) return;
   delete v.dataset.dessinee;
   v.querySelector(".vt").innerHTML = titreVignette(etat.deck.slides[i]);
@@ -119,7 +167,7 @@ export function afficher(i) {
   $("compteur").textContent = `${index + 1} / ${n}`;
   marquerEtape(index);
   majOutils(slide);
-  const v = $("vignettes").querySelector(`.vignette[data-i="${index}"]`);
+  const v = $("vignettes").children[index] ?? null;
   if (v !== vignetteActive) {
     if (vignetteActive) {
       vignetteActive.classList.remove("active");
@@ -129,10 +177,10 @@ export function afficher(i) {
     if (v) {
       v.classList.add("active");
       v.setAttribute("aria-current", "true");
-      v.scrollIntoView({ block: "nearest", inline: "center" });
+      amenerEnVue($("vignettes"), v, true, true);
     }
   }
-  dimensionner();
+  dimensionnerSiBesoin();
 }
 
 /** La slide montrée, ou null. */

@@ -3,6 +3,7 @@
 import { etat } from "../etat.js";
 import { entreeRetenue, motsFiltre } from "../filtre_plan.js";
 import { esc } from "../texte.js";
+import { amenerEnVue } from "./apercu.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -59,7 +60,7 @@ export function marquerEtape(index) {
   if (bouton) {
     bouton.classList.add("active");
     bouton.setAttribute("aria-current", "step");
-    bouton.scrollIntoView({ block: "nearest" });
+    amenerEnVue($("plan_nav"), bouton, false, false);
   }
 }
 
