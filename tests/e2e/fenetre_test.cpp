@@ -355,7 +355,7 @@ TEST(Lancement, SansEcranLeProgrammeSArreteAvecSonMessage) {
   const auto r = test::lancer_orisande({}, d.chemin(), {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.sortie, "");
-  EXPECT_EQ(r.erreurs, "erreur au lancement de Orisande\n");
+  EXPECT_EQ(r.erreurs, "erreur au lancement de Orisande\naucun affichage (DISPLAY et WAYLAND_DISPLAY absents)\n");
 }
 
 }  // namespace

@@ -79,7 +79,9 @@ TEST(CommandesProgramme, DeBoutEnBoutContreLAPIDeTest) {
         }
       }
     }
-    if (c.requetes) EXPECT_EQ(serveur.requetes_total(), *c.requetes);
+    if (c.requetes) {
+      EXPECT_EQ(serveur.requetes_total(), *c.requetes);
+    }
   }
 }
 

@@ -326,7 +326,7 @@ TEST_F(Construction, DeuxiemeConstructionServieParLeCache) {
       {"/v1/hira/mg/175", 2}, {"/v1/hira/mg/176", 2}, {"/v1/hira/mg/174", 2}, {"/v1/hira/mg/177", 2},
       {"/v1/hira/mg/190", 2}, {"/v1/hira/mg/28", 2},  {"/v1/hira/mg/409", 2}, {"/v1/hira/mg/445", 2},
       {"/v1/hira/mg/444", 2}, {"/v1/hira/mg/417", 2}, {"/v1/hira/mg/617", 2}, {"/v1/hira/mg/407", 2},
-      {"/v1/hira/mg/471", 2},
+      {"/v1/hira/mg/471", 2}, {"/v1/hira/fr/175", 2}, {"/v1/hira/fr/471", 2}, {"/v1/hira/fr/9", 1},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.chemin);
