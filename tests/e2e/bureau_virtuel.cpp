@@ -118,11 +118,11 @@ while [ $n -lt 20 ]; do
   [ -z "$reste" ] && break
   sleep 0.1; n=$((n + 1))
 done
+# Un Xvfb arrêté par TERM retire lui-même sa prise ; tué par KILL, il la laisse : on la retire.
+xvfb_force=""
+[ -n "$xvfb" ] && kill -0 "$xvfb" 2>/dev/null && xvfb_force=1
 for g in $groupes; do kill -KILL "-$g" 2>/dev/null; done
-if [ -n "$ecran" ] && [ -f "/tmp/.X$ecran-lock" ]; then
-  read -r proprietaire < "/tmp/.X$ecran-lock"
-  if [ "$proprietaire" = "$xvfb" ]; then rm -f "/tmp/.X$ecran-lock" "/tmp/.X11-unix/X$ecran"; fi
-fi
+if [ -n "$ecran" ] && [ -n "$xvfb_force" ]; then rm -f "/tmp/.X$ecran-lock" "/tmp/.X11-unix/X$ecran"; fi
 [ -n "$garder" ] || rm -rf -- "$dossier"
 )";
 
