@@ -44,6 +44,8 @@ struct OptionsPage {
   fs::path donnees;
   /// Sans cache disque : chaque vérification atteint l'API de test.
   bool sans_cache = false;
+  /// Arguments ajoutés après ceux du pilotage (un culte à ouvrir, par exemple).
+  std::vector<std::string> arguments;
 };
 
 class PageTest : public ::testing::Test {
@@ -92,10 +94,11 @@ class PageTest : public ::testing::Test {
     } else {
       fs::create_directories(cache);
     }
-    const Json args = Json::array({"ORISANDE_API=" + serveur_->base(), "XDG_DATA_HOME=" + donnees.string(),
+    Json args = Json::array({"ORISANDE_API=" + serveur_->base(), "XDG_DATA_HOME=" + donnees.string(),
                                    "XDG_CACHE_HOME=" + cache.string(),
                                    "XDG_CONFIG_HOME=" + (racine / "config").string(),
                                    ORISANDE_BINAIRE, "--automation", "--reponses-dialogues", reponses_.string()});
+    for (const auto& a : options.arguments) args.push_back(a);
     const Json capacites = {
         {"capabilities",
          {{"alwaysMatch", {{"webkitgtk:browserOptions", {{"binary", "/usr/bin/env"}, {"args", args}}}}}}}};
@@ -110,22 +113,18 @@ class PageTest : public ::testing::Test {
 
   /// Exécute `script` dans la page ; sa valeur, ou un échec du test avec l'erreur du pilote.
   Json js(const std::string& script, const Json& arguments = Json::array()) {
-    auto r = session_->executer(script, arguments);
-    if (!r) {
-      ADD_FAILURE() << "script : " << r.error() << "\n" << script;
-      return Json();
-    }
-    return *r;
+    return valeur_du_script(session_->executer(script, arguments), script);
   }
 
   /// Comme `js`, pour un script qui appelle `arguments[arguments.length - 1]` avec sa valeur.
   Json js_async(const std::string& script, const Json& arguments = Json::array()) {
-    auto r = session_->executer_async(script, arguments);
-    if (!r) {
-      ADD_FAILURE() << "script : " << r.error() << "\n" << script;
-      return Json();
-    }
-    return *r;
+    return valeur_du_script(session_->executer_async(script, arguments), script);
+  }
+
+  static Json valeur_du_script(const Resultat<Json>& r, const std::string& script) {
+    if (r) return *r;
+    ADD_FAILURE() << "script : " << r.error() << "\n" << script;
+    return Json();
   }
 
   /// Attend qu'une expression devienne vraie ; échec du test sinon.

@@ -125,6 +125,24 @@ TEST_F(Formulaire, UneConstructionMontreSesPointsAVerifierAuDessusDuMessageOk) {
   EXPECT_EQ(texte("#btn_construire"), "Construire l'aperçu");
 }
 
+TEST_F(Formulaire, LaConstructionMontreLAvancementDesTelechargements) {
+  serveur_->retarder_chaque_reponse(150ms);
+  ouvrir();
+  remplir(culte_exemple());
+  // L'avancement arrive par un événement de la fenêtre, pendant que la construction attend.
+  js("window.__vus = []; new MutationObserver(() => window.__vus.push(document.getElementById('progression')"
+     ".textContent)).observe(document.getElementById('progression'), { childList: true, characterData: true, subtree: true });");
+  construire();
+  const Json vus = js("return window.__vus.filter((t) => t !== '');");
+  ASSERT_TRUE(vus.is_array() && !vus.empty()) << vus.dump();
+  for (const auto& t : vus) EXPECT_THAT(t.get<std::string>(), ::testing::MatchesRegex("Téléchargement des textes… [0-9]+/[0-9]+"));
+  const std::string dernier = vus.back().get<std::string>();
+  const auto barre = dernier.rfind('/');
+  EXPECT_EQ(dernier.substr(dernier.rfind(' ') + 1, barre - dernier.rfind(' ') - 1), dernier.substr(barre + 1));
+  // Une fois la construction finie, la ligne s'efface.
+  EXPECT_EQ(texte("#progression"), "");
+}
+
 TEST_F(Formulaire, AuDelaDeQuatreMessagesLesPlusAnciensDisparaissent) {
   ouvrir();
   for (int i = 1; i <= 6; ++i) {
