@@ -28,7 +28,9 @@ constexpr const char* aide = R"(Usage : orisande [COMMANDE…]
 
 Orisande prépare les slides bilingues (français · malgache) d'un culte luthérien du dimanche.
 
-Sans argument, ouvre la fenêtre de l'application.
+Sans argument, ouvre la fenêtre de l'application. Avec pour seul argument un culte enregistré
+(CULTE.json, un fichier existant), ouvre la fenêtre avec ce culte chargé, ou le confie à la
+fenêtre déjà ouverte.
 
 Commandes :
   commande NOM [ARGUMENTS_JSON]  exécute la commande NOM comme la page l'appelle ;
@@ -256,19 +258,28 @@ const std::vector<SousCommande>& sous_commandes() {
 }  // namespace
 
 bool demande_fenetre(const std::vector<std::string>& mots) {
-  // Aucun mot, ou le pilotage des tests : « --automation », avec au plus « --choix CHEMIN » et
-  // « --reponses-dialogues FICHIER ».
+  // Aucun mot, un culte enregistré à ouvrir (un fichier existant en « .json »), ou le pilotage
+  // des tests : « --automation », avec au plus « --choix CHEMIN », « --reponses-dialogues
+  // FICHIER » et un culte à ouvrir.
+  const auto culte = [](const std::string& mot) {
+    std::error_code ec;
+    return mot.ends_with(".json") && std::filesystem::is_regular_file(mot, ec);
+  };
   bool automation = false;
+  int cultes = 0;
   for (std::size_t i = 0; i < mots.size(); ++i) {
     if (mots[i] == "--automation") {
       automation = true;
     } else if ((mots[i] == "--choix" || mots[i] == "--reponses-dialogues") && i + 1 < mots.size()) {
       ++i;
+    } else if (culte(mots[i])) {
+      ++cultes;
     } else if (!mots[i].starts_with("--choix=")) {
       return false;
     }
   }
-  return mots.empty() || automation;
+  if (cultes > 1) return false;
+  return mots.empty() || automation || (mots.size() == 1 && cultes == 1);
 }
 
 int executer(const std::vector<std::string>& mots) {

@@ -14,8 +14,10 @@ inline constexpr int sortie_usage = 2;
 /// Exécute la ligne de commande (les mots après le nom du programme) ; rend le code de sortie.
 int executer(const std::vector<std::string>& mots);
 
-/// Vrai quand les mots demandent la fenêtre plutôt que la ligne de commande : aucun mot, ou
-/// « --automation » (pilotage des tests) avec au plus « --choix CHEMIN ».
+/// Vrai quand les mots demandent la fenêtre plutôt que la ligne de commande : aucun mot, un
+/// seul culte enregistré à ouvrir (fichier existant en « .json »), ou « --automation »
+/// (pilotage des tests) avec au plus « --choix CHEMIN », « --reponses-dialogues FICHIER » et
+/// un culte à ouvrir.
 bool demande_fenetre(const std::vector<std::string>& mots);
 
 }  // namespace orisande::cli

@@ -7,7 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "lib/commandes_config.hpp"
+#include "lib/dialogues.hpp"
 #include "lib/etat.hpp"
 #include "shell/fenetre.hpp"
 
@@ -22,6 +25,9 @@ struct Application {
   std::optional<lib::Etat> etat;
   std::unique_ptr<Fenetre> fenetre;
   GtkApplication* gtk = nullptr;
+  // Les cultes ouverts avant la fin du chargement de la page, envoyés dès qu'elle est prête.
+  bool page_chargee = false;
+  std::vector<std::string> scripts_en_attente;
 };
 
 // Retire de argv les options de l'application, que GTK ne connaît pas.
@@ -46,17 +52,98 @@ OptionsFenetre retirer_options(int& argc, char** argv) {
   return options;
 }
 
-// Mise en place, une fois, sur le fil principal, avant que la page ne puisse appeler quoi que ce soit.
-void demarrer(GApplication*, gpointer donnees) { static_cast<Application*>(donnees)->etat = lib::preparer_etat(); }
+// L'icône de toutes les fenêtres, dans les tailles embarquées avec la page.
+void poser_icone() {
+  GList* icones = nullptr;
+  for (const char* taille : {"48", "128", "256"}) {
+    const std::string chemin = std::string("/org/orisande/icones/") + taille + ".png";
+    if (GdkPixbuf* image = gdk_pixbuf_new_from_resource(chemin.c_str(), nullptr)) {
+      icones = g_list_append(icones, image);
+    }
+  }
+  gtk_window_set_default_icon_list(icones);
+  g_list_free_full(icones, g_object_unref);
+}
 
-void activer(GApplication* application, gpointer donnees) {
-  auto* app = static_cast<Application*>(donnees);
-  if (app->fenetre) {
-    // Une deuxième copie lancée : elle montre la fenêtre de la première (si elle est encore là).
-    if (GtkWindow* fenetre = app->fenetre->fenetre()) gtk_window_present(fenetre);
+// Le script qui remet un culte ouvert à la page : l'événement « orisande-ouvrir-culte » sur
+// `window`. Le détail est du JSON tout en ASCII, donc aussi une expression JavaScript valide.
+// WebKit annonce la fin du chargement quand le document est encore « interactive », avant que
+// les modules de la page n'aient tourné : l'événement attend alors « load », qui vient après eux.
+std::string script_culte_ouvert(const Json& detail) {
+  return "(() => { const envoyer = () => window.dispatchEvent(new CustomEvent(\"orisande-ouvrir-culte\", {detail: " +
+         detail.dump(-1, ' ', true, Json::error_handler_t::replace) +
+         "})); if (document.readyState === \"complete\") envoyer(); "
+         "else window.addEventListener(\"load\", envoyer, {once: true}); })();";
+}
+
+// Lit le culte enregistré dans `fichier` exactement comme la commande `charger_config`.
+Json lire_culte_ouvert(GFile* fichier) {
+  Json detail = Json::object();
+  gchar* chemin = g_file_get_path(fichier);
+  if (!chemin) {
+    gchar* uri = g_file_get_uri(fichier);
+    detail["erreur"] = std::string("Seul un fichier local peut s'ouvrir : « ") + uri + " »";
+    detail["chemin"] = uri;
+    g_free(uri);
+    return detail;
+  }
+  lib::DialoguesReponseFixe dialogue{std::string(chemin)};
+  const auto config = lib::commande_charger_config(dialogue);
+  if (config) {
+    detail["config"] = *config;
+  } else {
+    detail["erreur"] = config.error();
+  }
+  detail["chemin"] = chemin;
+  g_free(chemin);
+  return detail;
+}
+
+void envoyer_a_la_page(Application& app, std::string script) {
+  WebKitWebView* vue = app.fenetre ? app.fenetre->vue() : nullptr;
+  if (!vue || !app.page_chargee) {
+    app.scripts_en_attente.push_back(std::move(script));
     return;
   }
-  app->fenetre = std::make_unique<Fenetre>(GTK_APPLICATION(application), *app->etat, app->options);
+  webkit_web_view_evaluate_javascript(vue, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void chargement_change(WebKitWebView*, WebKitLoadEvent evenement, gpointer donnees) {
+  auto* app = static_cast<Application*>(donnees);
+  if (evenement == WEBKIT_LOAD_STARTED) app->page_chargee = false;
+  if (evenement != WEBKIT_LOAD_FINISHED) return;
+  app->page_chargee = true;
+  std::vector<std::string> scripts;
+  scripts.swap(app->scripts_en_attente);
+  for (auto& s : scripts) envoyer_a_la_page(*app, std::move(s));
+}
+
+// Mise en place, une fois, sur le fil principal, avant que la page ne puisse appeler quoi que ce soit.
+void demarrer(GApplication*, gpointer donnees) {
+  static_cast<Application*>(donnees)->etat = lib::preparer_etat();
+  poser_icone();
+}
+
+// La fenêtre unique : créée au premier appel, montrée aux suivants (deuxième lancement).
+void montrer_fenetre(GApplication* application, Application& app) {
+  if (app.fenetre) {
+    if (GtkWindow* fenetre = app.fenetre->fenetre()) gtk_window_present(fenetre);
+    return;
+  }
+  app.fenetre = std::make_unique<Fenetre>(GTK_APPLICATION(application), *app.etat, app.options);
+  g_signal_connect(app.fenetre->vue(), "load-changed", G_CALLBACK(chargement_change), &app);
+}
+
+void activer(GApplication* application, gpointer donnees) {
+  montrer_fenetre(application, *static_cast<Application*>(donnees));
+}
+
+// « orisande CULTE.json », au lancement ou depuis une deuxième copie qui confie son fichier à
+// celle-ci : la fenêtre s'ouvre (ou se montre) et la page reçoit le culte lu.
+void ouvrir(GApplication* application, GFile** fichiers, gint nombre, const gchar*, gpointer donnees) {
+  auto* app = static_cast<Application*>(donnees);
+  montrer_fenetre(application, *app);
+  for (gint i = 0; i < nombre; ++i) envoyer_a_la_page(*app, script_culte_ouvert(lire_culte_ouvert(fichiers[i])));
 }
 
 }  // namespace
@@ -64,15 +151,23 @@ void activer(GApplication* application, gpointer donnees) {
 int lancer_application(int argc, char** argv) {
   static Application* app = new Application;
   app->options = retirer_options(argc, argv);
+  // Le gestionnaire de fenêtres voit l'identifiant de l'application (WM_CLASS), le même que
+  // celui de l'entrée de menu : il relie ainsi la fenêtre à son entrée et à son icône.
+  g_set_prgname(lib::id_application);
+  g_set_application_name(lib::nom_produit);
   if (!gtk_init_check(&argc, &argv)) {
     std::cerr << "erreur au lancement de Orisande\n";
     return 1;
   }
+  gdk_set_program_class(lib::id_application);
+  // Une seule fenêtre : un deuxième lancement confie ses fichiers à la copie déjà ouverte.
   // Piloté par un test, le programme ne confie jamais la main à une copie déjà lancée.
-  app->gtk = gtk_application_new(lib::id_application,
-                                 app->options.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS);
+  const auto drapeaux = static_cast<GApplicationFlags>(
+      G_APPLICATION_HANDLES_OPEN | (app->options.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS));
+  app->gtk = gtk_application_new(lib::id_application, drapeaux);
   g_signal_connect(app->gtk, "startup", G_CALLBACK(demarrer), app);
   g_signal_connect(app->gtk, "activate", G_CALLBACK(activer), app);
+  g_signal_connect(app->gtk, "open", G_CALLBACK(ouvrir), app);
   return g_application_run(G_APPLICATION(app->gtk), argc, argv);
 }
 

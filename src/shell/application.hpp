@@ -8,7 +8,10 @@ namespace orisande::shell {
 /// Avec `--automation`, la fenêtre accepte d'être pilotée par WebKitWebDriver (tests de bout
 /// en bout) ; `--choix CHEMIN` (avec `--automation` seulement) répond ce chemin à chaque
 /// dialogue de fichier, `--reponses-dialogues FICHIER` (de même) répond la première ligne du
-/// fichier et la retire. Sans écran, écrit « erreur au lancement de Orisande » et rend 1.
+/// fichier et la retire. Un culte enregistré donné en argument (CULTE.json) est lu comme par
+/// `charger_config` et remis à la page par l'événement « orisande-ouvrir-culte » ; sans
+/// `--automation`, une deuxième copie lancée confie ses fichiers à la fenêtre déjà ouverte.
+/// Sans écran, écrit « erreur au lancement de Orisande » et rend 1.
 int lancer_application(int argc, char** argv);
 
 }  // namespace orisande::shell
