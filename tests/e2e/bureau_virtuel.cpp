@@ -23,6 +23,7 @@
 
 #include <fmt/format.h>
 
+#include "gardien.hpp"
 #include "webdriver.hpp"
 
 extern char** environ;
@@ -193,32 +194,11 @@ Resultat<std::unique_ptr<BureauVirtuel>> BureauVirtuel::demarrer() {
 }
 
 Resultat<void> BureauVirtuel::lancer_gardien() {
-  int tube[2];
-  if (::pipe2(tube, O_CLOEXEC) != 0) return erreur("pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, tube[0], 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attributs;
-  posix_spawnattr_init(&attributs);
-  // Sa propre session : un signal envoyé au groupe du test ne l'atteint pas.
-  posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETSID);
-  const std::string dossier = dossier_.string();
   const std::string garder = std::getenv("ORISANDE_E2E_GARDER") ? "1" : "";
-  const char* argv[] = {"/bin/sh", "-c", script_gardien, "gardien-e2e", dossier.c_str(), garder.c_str(), nullptr};
-  char* env[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
-  pid_t pid = -1;
-  const int code = ::posix_spawn(&pid, "/bin/sh", &actions, &attributs, const_cast<char**>(argv), env);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributs);
-  ::close(tube[0]);
-  if (code != 0) {
-    ::close(tube[1]);
-    return erreur(fmt::format("gardien : {}", std::strerror(code)));
-  }
-  gardien_ = pid;
-  consignes_ = tube[1];
+  auto g = e2e::lancer_gardien(script_gardien, {dossier_.string(), garder});
+  if (!g) return erreur(g.error());
+  gardien_ = g->pid;
+  consignes_ = g->consignes;
   return {};
 }
 

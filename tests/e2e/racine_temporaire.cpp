@@ -3,14 +3,14 @@
 // disparaît, même tué par SIGKILL. Les dossiers temporaires des tests (bureaux virtuels,
 // DossierTemporaire…) ne restent ainsi jamais sur le disque.
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "gardien.hpp"
 
 namespace {
 
@@ -32,28 +32,7 @@ class RacineTemporaire {
     ::setenv("TMPDIR", dossier_.c_str(), 1);
     // ORISANDE_E2E_GARDER : on garde tout pour l'examiner, sans gardien.
     if (std::getenv("ORISANDE_E2E_GARDER")) return;
-    int tube[2];
-    if (::pipe2(tube, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, tube[0], 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributs;
-    posix_spawnattr_init(&attributs);
-    posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETSID);
-    const std::string chemin = dossier_.string();
-    const char* argv[] = {"/bin/sh", "-c", script_gardien, "gardien-racine-e2e", chemin.c_str(), nullptr};
-    char* env[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
-    pid_t pid = -1;
-    if (::posix_spawn(&pid, "/bin/sh", &actions, &attributs, const_cast<char**>(argv), env) == 0) {
-      consignes_ = tube[1];
-    } else {
-      ::close(tube[1]);
-    }
-    ::close(tube[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributs);
+    if (auto g = orisande::e2e::lancer_gardien(script_gardien, {dossier_.string()})) consignes_ = g->consignes;
   }
   ~RacineTemporaire() {
     std::error_code ec;
