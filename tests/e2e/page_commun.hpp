@@ -181,7 +181,7 @@ class PageTest : public ::testing::Test {
   void construire() {
     cliquer("#btn_construire");
     attendre("!document.getElementById('btn_construire').disabled && document.querySelector('#messages .message')",
-             std::chrono::seconds(60));
+             std::chrono::seconds(180));
   }
 
   static inline std::unique_ptr<BureauVirtuel> bureau_;

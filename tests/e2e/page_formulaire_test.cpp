@@ -145,8 +145,10 @@ TEST_F(Formulaire, LaConstructionMontreLAvancementDesTelechargements) {
 
 TEST_F(Formulaire, AuDelaDeQuatreMessagesLesPlusAnciensDisparaissent) {
   ouvrir();
+  attendre("!document.getElementById('pericope').textContent.startsWith('Chargement')");
   for (int i = 1; i <= 6; ++i) {
-    cliquer("#btn_cache");
+    // Le bouton du panneau, actionné comme au clavier : chaque pression recharge aussi la péricope.
+    js("document.getElementById('btn_cache').click();");
     attendre("document.querySelectorAll('#messages .message').length === " + std::to_string(std::min(i, 4)) +
              " && document.querySelector('#messages .message').dataset.vu !== '1'");
     js("document.querySelector('#messages .message').dataset.vu = '1';");
