@@ -131,5 +131,61 @@ TEST_F(Bureau, UnCulteDonneAuLancementSOuvreDansLeFormulaire) {
   }
 }
 
+// Sur un bus de session à lui, un premier lancement sans pilotage garde la fenêtre ; le second,
+// « orisande B.json », confie son fichier à la fenêtre ouverte et s'arrête aussitôt, sans
+// ouvrir d'autre fenêtre.
+// Les constats vont dans « constats.txt » : la sortie du bus reçoit aussi celle de ses services.
+constexpr const char* script_deux_lancements = R"sh(
+exec 3>constats.txt
+fenetres() {
+  xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' | while read -r w; do
+    xprop -id "$w" _NET_WM_PID
+  done | grep -c "= $premier\$"
+}
+"$ORISANDE" "$1" >premier.log 2>&1 &
+premier=$!
+i=0
+while [ "$(fenetres)" = 0 ] && [ $i -lt 600 ] && kill -0 $premier 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
+echo "premier : $(fenetres) fenêtre" >&3
+timeout 60 "$ORISANDE" "$2" >second.log 2>&1
+echo "second : code $?" >&3
+echo "premier : $(fenetres) fenêtre" >&3
+kill -0 $premier 2>/dev/null && echo "premier : en marche" >&3
+kill $premier
+wait $premier 2>/dev/null
+exit 0
+)sh";
+
+TEST_F(Bureau, UnDeuxiemeLancementConfieSonCulteALaFenetreOuverte) {
+  // L'écran du bureau virtuel, lu sur une fenêtre pilotée.
+  ouvrir();
+  const std::string ecran = processus_fenetre().ecran;
+  ASSERT_FALSE(ecran.empty());
+  (void)session_->fermer();
+  session_.reset();
+
+  const fs::path a = ecrire_culte("a.json", R"({"date":"2026-03-15"})");
+  const fs::path b = ecrire_culte("b.json", R"({"date":"2026-04-05"})");
+  const auto r = test::lancer_programme(
+      "/usr/bin/dbus-run-session", {"--", "/bin/sh", "-c", script_deux_lancements, "deux-lancements", a.string(), b.string()},
+      dossier_->chemin(),
+      {{"ORISANDE", ORISANDE_BINAIRE},
+       {"DISPLAY", ecran},
+       {"GDK_BACKEND", "x11"},
+       {"WAYLAND_DISPLAY", std::nullopt},
+       {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+       {"NO_AT_BRIDGE", "1"},
+       {"GSETTINGS_BACKEND", "memory"},
+       {"ORISANDE_API", serveur_->base()}},
+      std::chrono::seconds(180));
+  EXPECT_EQ(r.code, 0) << r.erreurs;
+  EXPECT_EQ(test::lire_texte(dossier_->chemin() / "constats.txt"),
+            "premier : 1 fenêtre\n"
+            "second : code 0\n"
+            "premier : 1 fenêtre\n"
+            "premier : en marche\n")
+      << "second lancement : " << test::lire_texte(dossier_->chemin() / "second.log");
+}
+
 }  // namespace
 }  // namespace orisande::e2e
