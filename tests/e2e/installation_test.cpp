@@ -187,5 +187,34 @@ TEST_F(Bureau, UnDeuxiemeLancementConfieSonCulteALaFenetreOuverte) {
       << "second lancement : " << test::lire_texte(dossier_->chemin() / "second.log");
 }
 
+// Sans écran, la demande de fenêtre se voit à son refus ; un mot qui n'est pas un culte
+// existant reste une commande inconnue.
+TEST(LigneDeCommande, SeulUnCulteExistantEnJsonDemandeLaFenetre) {
+  test::DossierTemporaire d;
+  test::ecrire_texte(d.chemin() / "a.json", "{}");
+  test::ecrire_texte(d.chemin() / "b.json", "{}");
+  fs::create_directories(d.chemin() / "dossier.json");
+  struct Cas {
+    std::string nom;
+    std::vector<std::string> mots;
+    int code;
+    std::string erreurs;
+  };
+  const std::string sans_ecran = "erreur au lancement de Orisande\naucun affichage (DISPLAY et WAYLAND_DISPLAY absents)\n";
+  const std::vector<Cas> cas = {
+      {"culte existant", {"a.json"}, 1, sans_ecran},
+      {"culte existant sous pilotage", {"--automation", "a.json"}, 1, sans_ecran},
+      {"culte absent", {"absent.json"}, 2, "orisande : commande inconnue : absent.json\nEssayez « orisande --help ».\n"},
+      {"deux cultes", {"a.json", "b.json"}, 2, "orisande : commande inconnue : a.json\nEssayez « orisande --help ».\n"},
+      {"dossier", {"dossier.json"}, 2, "orisande : commande inconnue : dossier.json\nEssayez « orisande --help ».\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const auto r = test::lancer_orisande(c.mots, d.chemin(), {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.erreurs, c.erreurs);
+  }
+}
+
 }  // namespace
 }  // namespace orisande::e2e
