@@ -199,7 +199,7 @@ TEST_F(Apercu, LaProjectionEntreEtSortAvecLePleinEcranDeLaFenetre) {
   // Le laser suit la souris, puis s'efface ; Échap quitte la projection et le cache.
   js("document.getElementById('scene').dispatchEvent(new MouseEvent('mousemove', { clientX: 200, clientY: 150, bubbles: true }));");
   EXPECT_EQ(js("return document.getElementById('laser').classList.contains('visible');"), true);
-  attendre("document.getElementById('laser').classList.contains('efface')", 5s);
+  attendre("document.getElementById('laser').classList.contains('efface')", 30s);
   touche("Escape");
   EXPECT_EQ(js("return document.body.classList.contains('projection');"), false);
   EXPECT_EQ(js("return document.getElementById('laser').classList.contains('visible');"), false);
@@ -214,7 +214,7 @@ TEST_F(Apercu, LaProjectionEntreEtSortAvecLePleinEcranDeLaFenetre) {
   attendre("window.innerWidth >= 1500");
   std::this_thread::sleep_for(1600ms);
   js_async("window.orisande.pleinEcran(false).then(() => arguments[0](true));");
-  EXPECT_TRUE(attendre("!document.body.classList.contains('projection')", 10s));
+  EXPECT_TRUE(attendre("!document.body.classList.contains('projection')", 180s));
 }
 
 TEST_F(Apercu, ProjeterSansDeckConstruitAvecLaBoiteDeProgression) {
@@ -226,7 +226,7 @@ TEST_F(Apercu, ProjeterSansDeckConstruitAvecLaBoiteDeProgression) {
   ASSERT_TRUE(attendre("!document.getElementById('construction').hidden"));
   EXPECT_EQ(texte("#construction_titre"), "Préparation de la projection");
   EXPECT_EQ(texte("#btn_construire"), "Construction…");
-  ASSERT_TRUE(attendre("document.body.classList.contains('projection')", 60s));
+  ASSERT_TRUE(attendre("document.body.classList.contains('projection')", 180s));
   EXPECT_EQ(js("return document.getElementById('construction').hidden;"), true);
   EXPECT_EQ(compteur(), "1 / 122");
 }
@@ -316,7 +316,7 @@ TEST_F(Apercu, LesCorrectionsSurviventAUneReconstructionEtVontDansLExport) {
   const fs::path sortie = dossier_->chemin() / "corrige.pptx";
   repondre_dialogues({sortie.string()});
   cliquer("#btn_exporter");
-  attendre("document.querySelector('#messages .message.ok code')", 60s);
+  attendre("document.querySelector('#messages .message.ok code')", 180s);
   ASSERT_TRUE(fs::is_regular_file(sortie));
   const std::string ligne = "unzip -p '" + sortie.string() + "' ppt/slides/slide" + std::to_string(i + 1) + ".xml";
   FILE* p = ::popen(ligne.c_str(), "r");

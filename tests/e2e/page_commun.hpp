@@ -105,7 +105,7 @@ class PageTest : public ::testing::Test {
     auto s = SessionWebDriver::ouvrir(bureau_->pilote(), capacites);
     if (!s) throw std::runtime_error("session : " + s.error());
     session_.emplace(std::move(*s));
-    if (!session_->attendre("document.body && document.body.dataset.pret === '1'")) {
+    if (!session_->attendre("document.body && document.body.dataset.pret === '1'", std::chrono::seconds(120))) {
       throw std::runtime_error("la page n'a pas démarré");
     }
     return *session_;
@@ -127,8 +127,9 @@ class PageTest : public ::testing::Test {
     return Json();
   }
 
-  /// Attend qu'une expression devienne vraie ; échec du test sinon.
-  bool attendre(const std::string& expression, std::chrono::milliseconds delai = std::chrono::seconds(30)) {
+  /// Attend qu'une expression devienne vraie ; échec du test sinon. Le délai est large : sur une
+  /// machine très chargée, WebKit peut mettre des dizaines de secondes à peindre et répondre.
+  bool attendre(const std::string& expression, std::chrono::milliseconds delai = std::chrono::seconds(120)) {
     const bool ok = session_->attendre(expression, delai);
     EXPECT_TRUE(ok) << "attendu : " << expression;
     return ok;

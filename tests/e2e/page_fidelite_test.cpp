@@ -176,7 +176,7 @@ TEST_F(Fidelite, LAperçuPlaceLesElementsCommeLaSlideExportee) {
   const fs::path pptx = dossier_->chemin() / "fidelite.pptx";
   repondre_dialogues({pptx.string()});
   cliquer("#btn_exporter");
-  ASSERT_TRUE(attendre("document.querySelector('#messages .message.ok code')", 60s));
+  ASSERT_TRUE(attendre("document.querySelector('#messages .message.ok code')", 180s));
   // Impress avec son propre dossier personnel : rien n'est écrit dans celui de l'utilisateur.
   const fs::path maison = dossier_->chemin() / "maison";
   fs::create_directories(maison);

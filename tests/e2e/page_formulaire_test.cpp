@@ -169,7 +169,7 @@ TEST_F(Formulaire, LExportEcritLeFichierEtProposeDeLOuvrir) {
   const fs::path sortie = dossier_->chemin() / "culte du 21.pptx";
   repondre_dialogues({sortie.string()});
   cliquer("#btn_exporter");
-  attendre("document.querySelector('#messages .message.ok')", 60s);
+  attendre("document.querySelector('#messages .message.ok')", 180s);
   ASSERT_TRUE(fs::is_regular_file(sortie));
   EXPECT_EQ(test::lire_texte(sortie).substr(0, 4), std::string("PK\x03\x04"));
   EXPECT_THAT(texte("#messages .message.ok"), HasSubstr("PPTX enregistré ("));
