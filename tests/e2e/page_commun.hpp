@@ -169,13 +169,17 @@ class PageTest : public ::testing::Test {
     test::ecrire_texte(reponses_, texte);
   }
 
-  /// Remplit le formulaire avec la configuration `config` comme un chargement de fichier.
+  /// Remplit le formulaire avec la configuration `config` comme un chargement de fichier, puis
+  /// attend la fin des vérifications (péricope, cantiques, lectures) : un clic ne doit pas tomber
+  /// pendant que le panneau change encore.
   void remplir(const Json& config) {
     js_async(R"(
       const fin = arguments[arguments.length - 1];
       import("./js/vues/formulaire.js").then((m) => { m.remplirFormulaire(arguments[0]); m.lireFormulaire(); fin(true); });
     )",
              Json::array({config}));
+    attendre("!document.getElementById('pericope').textContent.startsWith('Chargement') && "
+             "!document.querySelector('.verif.attente')");
   }
 
   /// Construit l'aperçu par le bouton et attend son message.
