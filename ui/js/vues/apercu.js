@@ -3,6 +3,7 @@
 import { couleurAccent, htmlSlide, titreVignette } from "../dessin_slide.js";
 import { CLE_VIGNETTES, ecrireStockage, etat, lireStockage } from "../etat.js";
 import { fermerEditeur } from "./editeur.js";
+import { amenerEnVue, changerActif } from "./mise_en_valeur.js";
 import { filtrerPlan, marquerEtape, rendrePlan } from "./plan.js";
 
 const $ = (id) => document.getElementById(id);
@@ -52,22 +53,6 @@ function dimensionnerSiBesoin() {
   if (derniereTaille !== `${scene.clientWidth}x${scene.clientHeight}:${etat.projection}`) dimensionner();
 }
 
-/** Fait défiler `conteneur` pour montrer `element` (centré quand `centrer`), s'il ne l'est pas déjà. */
-function amenerEnVue(conteneur, element, horizontal, centrer) {
-  if (horizontal) {
-    const debut = element.offsetLeft - conteneur.offsetLeft;
-    const fin = debut + element.offsetWidth;
-    if (debut < conteneur.scrollLeft || fin > conteneur.scrollLeft + conteneur.clientWidth) {
-      conteneur.scrollLeft = centrer ? debut - (conteneur.clientWidth - element.offsetWidth) / 2 : debut;
-    }
-  } else {
-    const debut = element.offsetTop - conteneur.offsetTop;
-    const fin = debut + element.offsetHeight;
-    if (debut < conteneur.scrollTop) conteneur.scrollTop = debut;
-    else if (fin > conteneur.scrollTop + conteneur.clientHeight) conteneur.scrollTop = fin - conteneur.clientHeight;
-  }
-}
-export { amenerEnVue };
 
 function dessinerVignette(vignette) {
   if (vignette.dataset.dessinee) return;
@@ -169,16 +154,8 @@ export function afficher(i) {
   majOutils(slide);
   const v = $("vignettes").children[index] ?? null;
   if (v !== vignetteActive) {
-    if (vignetteActive) {
-      vignetteActive.classList.remove("active");
-      vignetteActive.removeAttribute("aria-current");
-    }
-    vignetteActive = v;
-    if (v) {
-      v.classList.add("active");
-      v.setAttribute("aria-current", "true");
-      amenerEnVue($("vignettes"), v, true, true);
-    }
+    vignetteActive = changerActif(vignetteActive, v, "true");
+    if (v) amenerEnVue($("vignettes"), v, true, true);
   }
   dimensionnerSiBesoin();
 }

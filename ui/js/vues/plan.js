@@ -3,7 +3,7 @@
 import { etat } from "../etat.js";
 import { entreeRetenue, motsFiltre } from "../filtre_plan.js";
 import { esc } from "../texte.js";
-import { amenerEnVue } from "./apercu.js";
+import { amenerEnVue, changerActif } from "./mise_en_valeur.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -52,16 +52,8 @@ export function marquerEtape(index) {
   for (let k = 0; k < entrees.length && entrees[k].index <= index; k += 1) n = k;
   const bouton = n >= 0 ? $("plan").querySelector(`button.etape[data-n="${n}"]`) : null;
   if (bouton === entreeActive) return;
-  if (entreeActive) {
-    entreeActive.classList.remove("active");
-    entreeActive.removeAttribute("aria-current");
-  }
-  entreeActive = bouton;
-  if (bouton) {
-    bouton.classList.add("active");
-    bouton.setAttribute("aria-current", "step");
-    amenerEnVue($("plan_nav"), bouton, false, false);
-  }
+  entreeActive = changerActif(entreeActive, bouton, "step");
+  if (bouton) amenerEnVue($("plan_nav"), bouton, false, false);
 }
 
 /** Branche le filtre : à chaque frappe ; Échap le vide et quitte le champ. */
