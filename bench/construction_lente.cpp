@@ -46,11 +46,11 @@ lib::Config config_exemple() {
 
 lib::Etat etat_pour(const std::string& base, const fs::path& cache) {
   lib::Etat etat;
-  etat.base_api = base;
-  etat.dossier_cache = cache;
+  etat.acces.base_api = base;
+  etat.acces.dossier_cache = cache;
   etat.dossier_configuration = cache / "config";
   fs::create_directories(cache);
-  etat.client_api = *api::ClientHttp::creer();
+  etat.acces.client_api = *api::ClientHttp::creer();
   return etat;
 }
 
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     // La référence : la construction qui attend chaque document avant de demander le suivant.
     const lib::Etat etat_sequentiel = etat_pour(serveur.base(), racine / fmt::format("{}-sequentiel", delai_ms));
     const double sequentiel = chronometrer([&] {
-      return slides::construire_deck(config, std::nullopt, slides::SourcesConstruction::depuis_api(etat_sequentiel));
+      return slides::construire_deck(config, std::nullopt, slides::SourcesConstruction::depuis_api(etat_sequentiel.acces));
     });
     const double froid = mediane(froids), chaud = mediane(chauds);
     const double delai = delai_ms / 1000.0;

@@ -5,7 +5,7 @@
 namespace orisande::api {
 
 Resultat<Json> commande_vider_cache(const lib::Etat& etat) {
-  auto nombre = vider_cache(etat.dossier_cache);
+  auto nombre = vider_cache(etat.acces.dossier_cache);
   if (!nombre) return erreur(nombre.error());
   return Json(*nombre);
 }

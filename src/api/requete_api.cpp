@@ -22,18 +22,18 @@ std::string detail_erreur(const std::string& corps) {
 
 }  // namespace
 
-Resultat<Json> requete_api(const lib::Etat& etat, std::string_view chemin) {
+Resultat<Json> requete_api(const AccesApi& acces, std::string_view chemin) {
   // Les documents d'une base « file:// » sont déjà sur le disque : le cache ne garde que ce
   // qu'une vraie API a répondu, et ne sert jamais les données de démonstration à une autre base.
-  const bool locale = etat.base_api.starts_with("file://");
-  const auto fichier = etat.dossier_cache / nom_fichier_cache(chemin);
+  const bool locale = acces.base_api.starts_with("file://");
+  const auto fichier = acces.dossier_cache / nom_fichier_cache(chemin);
   if (!locale) {
     if (auto gardee = lire_cache(fichier)) return std::move(*gardee);
   }
 
-  const std::string url = etat.base_api + std::string(chemin);
-  if (!etat.client_api) return erreur(fmt::format("Connexion impossible à {} : {}", url, "client http"));
-  auto reponse = etat.client_api->obtenir(url, {"Accept: application/json"});
+  const std::string url = acces.base_api + std::string(chemin);
+  if (!acces.client_api) return erreur(fmt::format("Connexion impossible à {} : {}", url, "client http"));
+  auto reponse = acces.client_api->obtenir(url, {"Accept: application/json"});
   if (!reponse) {
     if (reponse.error().genre == EchecHttp::Genre::corps) return erreur(reponse.error().description);
     return erreur(fmt::format("Connexion impossible à {} : {}", url, reponse.error().description));

@@ -1,17 +1,32 @@
 #pragma once
 // Le client de l'API de données et son cache disque.
 
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "commun/resultat.hpp"
-#include "lib/etat.hpp"
 
 namespace orisande::api {
 
+class ClientHttp;  // api/client_http.hpp
+
+/// Ce qu'il faut pour interroger l'API : son adresse, le client HTTP et le dossier du cache.
+/// L'hôte le prépare une fois au démarrage ; les requêtes ne le lisent que.
+struct AccesApi {
+  /// URL de base de l'API pour ce lancement.
+  std::string base_api;
+  /// Dossier des réponses de l'API gardées sur disque.
+  std::filesystem::path dossier_cache;
+  /// Le client HTTP unique du lancement, sûr depuis plusieurs fils.
+  std::shared_ptr<const ClientHttp> client_api;
+};
+
 /// Le document JSON du chemin de requête `chemin` (« /v1/… »), servi par le cache disque quand
-/// il y est, sinon demandé à `etat.base_api + chemin` puis mis en cache s'il est valide.
+/// il y est, sinon demandé à `acces.base_api + chemin` puis mis en cache s'il est valide.
 /// Échecs : « Connexion impossible à {} : {} », « HTTP {} sur {} : {} », « JSON invalide sur {} : {} »,
 /// ou le texte du client HTTP quand le corps ne peut être lu. Sûr depuis plusieurs fils.
-Resultat<Json> requete_api(const lib::Etat& etat, std::string_view chemin);
+Resultat<Json> requete_api(const AccesApi& acces, std::string_view chemin);
 
 }  // namespace orisande::api

@@ -205,7 +205,7 @@ Resultat<std::string> verification_reference(const SourceDocuments& source, std:
 }
 
 Resultat<Json> verifier_reference(const lib::Etat& etat, const std::string& reference) {
-  auto texte = verification_reference(source_api(etat), reference);
+  auto texte = verification_reference(source_api(etat.acces), reference);
   if (!texte) return erreur(texte.error());
   return Json(*texte);
 }

@@ -172,7 +172,7 @@ Json apercu_en_json(const Cantique& c) {
 }
 
 Resultat<Json> apercu_cantique(const lib::Etat& etat, const std::string& spec) {
-  auto c = resoudre_cantique(source_api(etat), spec);
+  auto c = resoudre_cantique(source_api(etat.acces), spec);
   if (!c) return erreur(c.error());
   return apercu_en_json(*c);
 }

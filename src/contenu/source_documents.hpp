@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "commun/resultat.hpp"
-#include "lib/etat.hpp"
+#include "api/requete_api.hpp"
 
 namespace orisande::contenu {
 
 /// Le document JSON d'un chemin de requête (« /v1/… »), ou le texte d'erreur de la requête.
 using SourceDocuments = std::function<Resultat<Json>(std::string_view chemin)>;
 
-/// La source des commandes : `api::requete_api` avec `etat`, qui doit survivre à la source.
-SourceDocuments source_api(const lib::Etat& etat);
+/// La source des commandes : `api::requete_api` avec `acces`, qui doit survivre à la source.
+SourceDocuments source_api(const api::AccesApi& acces);
 
 }  // namespace orisande::contenu

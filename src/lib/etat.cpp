@@ -97,12 +97,12 @@ Etat preparer_etat() {
   const auto config = dossier_xdg("XDG_CONFIG_HOME", ".config");
   const fs::path base_cache = cache ? *cache / id_application : dossier_temporaire();
   etat.dossier_configuration = config ? *config / id_application : dossier_temporaire();
-  etat.dossier_cache = base_cache / "api";
+  etat.acces.dossier_cache = base_cache / "api";
   std::error_code ec;
-  fs::create_directories(etat.dossier_cache, ec);  // un échec est sans conséquence : le cache est alors inactif
+  fs::create_directories(etat.acces.dossier_cache, ec);  // un échec est sans conséquence : le cache est alors inactif
 
   const auto api = variable("ORISANDE_API");
-  etat.base_api = api && commun::utf8_valide(*api) ? *api : base_api_par_defaut();
+  etat.acces.base_api = api && commun::utf8_valide(*api) ? *api : base_api_par_defaut();
 
   auto client = api::ClientHttp::creer();
   if (!client) {
@@ -110,7 +110,7 @@ Etat preparer_etat() {
     std::fputs("client http\n", stderr);
     std::exit(1);
   }
-  etat.client_api = std::move(*client);
+  etat.acces.client_api = std::move(*client);
   return etat;
 }
 

@@ -4,24 +4,17 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
-namespace orisande::api {
-class ClientHttp;  // le client HTTP partagé (src/api)
-}
+#include "api/requete_api.hpp"
 
 namespace orisande::lib {
 
 struct Etat {
-  /// URL de base de l'API pour ce lancement.
-  std::string base_api;
-  /// Dossier des réponses de l'API gardées sur disque.
-  std::filesystem::path dossier_cache;
+  /// L'accès à l'API de ce lancement : adresse, client HTTP partagé, dossier du cache.
+  api::AccesApi acces;
   /// Dossier de configuration de l'application (textes locaux).
   std::filesystem::path dossier_configuration;
-  /// Le client HTTP unique du lancement, sûr depuis plusieurs fils.
-  std::shared_ptr<const api::ClientHttp> client_api;
   /// Où une construction annonce ses documents obtenus (`faits` sur `total`), dans l'ordre et
   /// un appel à la fois, parfois depuis un fil de travail ; vide : rien n'est annoncé. L'hôte
   /// le donne à la copie de l'état qu'il passe à une commande (la ligne de commande sur un

@@ -135,7 +135,7 @@ gboolean message_recu(WebKitUserContentManager*, JSCValue* valeur, WebKitScriptM
 void installer_pont(WebKitUserContentManager* contenu, Fenetre& fenetre) {
   std::string script = ressource_embarquee("/org/orisande/shell/pont.js");
   // Une chaîne JSON ne contient ni guillemet ni barre oblique inverse non échappés.
-  const std::string hote = Json(hote_api(fenetre.contexte().etat.base_api)).dump();
+  const std::string hote = Json(hote_api(fenetre.contexte().etat.acces.base_api)).dump();
   if (const auto p = script.find("\"@HOTE_API@\""); p != std::string::npos) {
     script.replace(p, std::string_view("\"@HOTE_API@\"").size(), hote);
   }

@@ -122,8 +122,8 @@ void etape_annexes(Chantier& c) {
 
 }  // namespace
 
-SourcesConstruction SourcesConstruction::depuis_api(const lib::Etat& etat) {
-  const auto source = contenu::source_api(etat);
+SourcesConstruction SourcesConstruction::depuis_api(const api::AccesApi& acces) {
+  const auto source = contenu::source_api(acces);
   return {source, source, source, source};
 }
 
@@ -192,7 +192,7 @@ Resultat<Deck> construire_deck(const lib::Config& config, const lib::Etat& etat)
   // Les documents sont obtenus d'avance et en parallèle : sur un lien lent, l'attente est celle
   // de quelques allers-retours au lieu d'un par document.
   return construire_deck_precharge(config, api::localiser_textes_locaux(etat.dossier_configuration),
-                                   contenu::source_api(etat), etat.progression);
+                                   contenu::source_api(etat.acces), etat.progression);
 }
 
 }  // namespace orisande::slides

@@ -20,8 +20,8 @@ struct SourcesConstruction {
   contenu::SourceDocuments cantiques;   ///< « /v1/hira/… »
   contenu::SourceDocuments liturgie;    ///< « /v1/liturgy/… »
 
-  /// Toutes les sources passent par l'API et son cache (`etat` doit survivre aux sources).
-  static SourcesConstruction depuis_api(const lib::Etat& etat);
+  /// Toutes les sources passent par l'API et son cache (`acces` doit survivre aux sources).
+  static SourcesConstruction depuis_api(const api::AccesApi& acces);
 };
 
 /// Construit le deck du culte décrit par `config`. Les textes locaux sont lus dans `textes_locaux`

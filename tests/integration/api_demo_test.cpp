@@ -34,9 +34,9 @@ TEST(DonneesDemo, SourceParDefautSansOrisandeApi) {
   const VariableTemporaire cache("XDG_CACHE_HOME", (d.chemin() / "cache").string());
   const VariableTemporaire config("XDG_CONFIG_HOME", (d.chemin() / "config").string());
   const lib::Etat etat = lib::preparer_etat();
-  ASSERT_TRUE(etat.base_api.starts_with("file:///")) << etat.base_api;
+  ASSERT_TRUE(etat.acces.base_api.starts_with("file:///")) << etat.acces.base_api;
 
-  auto cantique = requete_api(etat, "/v1/hira/mg/13");
+  auto cantique = requete_api(etat.acces, "/v1/hira/mg/13");
   ASSERT_TRUE(cantique) << cantique.error();
   ASSERT_TRUE((*cantique)["stanzas"].is_array());
   EXPECT_FALSE((*cantique)["stanzas"].empty());
@@ -44,7 +44,7 @@ TEST(DonneesDemo, SourceParDefautSansOrisandeApi) {
   // La date du jour est fixée (un mardi) : le dimanche qui suit est au calendrier de démonstration.
   const year_month_day dimanche = lib::dimanche_prochain(2026y / March / 10d);
   ASSERT_EQ(iso(dimanche), "2026-03-15");
-  auto mois = requete_api(etat, "/v1/pericope/calendar/2026/3");
+  auto mois = requete_api(etat.acces, "/v1/pericope/calendar/2026/3");
   ASSERT_TRUE(mois) << mois.error();
   ASSERT_TRUE(mois->is_array());
   bool trouve = false;
@@ -58,7 +58,7 @@ class DemoComplete : public testing::Test {
   lib::Etat etat = test::etat_de_test(lib::base_api_par_defaut(), d.chemin());
 
   Json obtenir(const std::string& chemin) {
-    auto v = requete_api(etat, chemin);
+    auto v = requete_api(etat.acces, chemin);
     EXPECT_TRUE(v) << v.error();
     return v ? *v : Json();
   }

@@ -27,18 +27,18 @@ class RequeteApi : public testing::Test {
   test::ServeurApi serveur;
   lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
 
-  fs::path fichier_cache(std::string_view chemin) const { return etat.dossier_cache / nom_fichier_cache(chemin); }
+  fs::path fichier_cache(std::string_view chemin) const { return etat.acces.dossier_cache / nom_fichier_cache(chemin); }
 };
 
 TEST_F(RequeteApi, LaSecondeDemandeNeTouchePasLeReseau) {
   const std::string chemin = "/v1/hira/mg/13";
-  auto premiere = requete_api(etat, chemin);
+  auto premiere = requete_api(etat.acces, chemin);
   ASSERT_TRUE(premiere) << premiere.error();
   EXPECT_EQ(*premiere, document_fixture(chemin));
   EXPECT_EQ(serveur.requetes(chemin), 1);
   EXPECT_EQ(test::lire_texte(fichier_cache(chemin)), test::lire_texte(test::dossier_fixtures_api() / "v1/hira/mg/13.json"));
 
-  auto seconde = requete_api(etat, chemin);
+  auto seconde = requete_api(etat.acces, chemin);
   ASSERT_TRUE(seconde) << seconde.error();
   EXPECT_EQ(*seconde, *premiere);
   EXPECT_EQ(serveur.requetes(chemin), 1);
@@ -46,17 +46,17 @@ TEST_F(RequeteApi, LaSecondeDemandeNeTouchePasLeReseau) {
 
 TEST_F(RequeteApi, LeCacheSertApresUnRedemarrageSansReseau) {
   const std::string chemin = "/v1/hira/mg/13";
-  ASSERT_TRUE(requete_api(etat, chemin));
+  ASSERT_TRUE(requete_api(etat.acces, chemin));
   // Un nouveau lancement : nouvel état, nouveau client, même dossier de cache, API injoignable.
   const lib::Etat relance = test::etat_de_test("http://127.0.0.1:1", dossier.chemin());
-  auto valeur = requete_api(relance, chemin);
+  auto valeur = requete_api(relance.acces, chemin);
   ASSERT_TRUE(valeur) << valeur.error();
   EXPECT_EQ(*valeur, document_fixture(chemin));
   EXPECT_EQ(serveur.requetes_total(), 1);
 }
 
 TEST_F(RequeteApi, EnTetesEnvoyes) {
-  ASSERT_TRUE(requete_api(etat, "/v1/hira/mg/13"));
+  ASSERT_TRUE(requete_api(etat.acces, "/v1/hira/mg/13"));
   EXPECT_EQ(serveur.dernier_entete("/v1/hira/mg/13", "Accept"), "application/json");
   EXPECT_EQ(serveur.dernier_entete("/v1/hira/mg/13", "User-Agent"), "orisande");
 }
@@ -77,7 +77,7 @@ TEST_F(RequeteApi, FichierDeCacheInutilisableRedemande) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     test::ecrire_texte(fichier_cache(chemin), c.contenu);
-    auto valeur = requete_api(etat, chemin);
+    auto valeur = requete_api(etat.acces, chemin);
     ASSERT_TRUE(valeur) << valeur.error();
     EXPECT_EQ(*valeur, document_fixture(chemin));
     EXPECT_EQ(serveur.requetes(chemin), ++attendues);
@@ -109,7 +109,7 @@ TEST_F(RequeteApi, EchecsHttpEtJsonNeSontPasGardes) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.chemin);
     for (int essai = 1; essai <= 2; ++essai) {
-      auto valeur = requete_api(etat, c.chemin);
+      auto valeur = requete_api(etat.acces, c.chemin);
       ASSERT_FALSE(valeur);
       if (c.prefixe_seulement) {
         EXPECT_TRUE(valeur.error().starts_with(c.message)) << valeur.error();
@@ -125,7 +125,7 @@ TEST_F(RequeteApi, EchecsHttpEtJsonNeSontPasGardes) {
 
 TEST_F(RequeteApi, DescriptionDuLecteurJson) {
   serveur.repondre("/v1/x", ReponseScriptee::pas_du_json());
-  auto valeur = requete_api(etat, "/v1/x");
+  auto valeur = requete_api(etat.acces, "/v1/x");
   ASSERT_FALSE(valeur);
   EXPECT_EQ(valeur.error(), "JSON invalide sur /v1/x : ligne 1, colonne 1 : valeur attendue");
 }
@@ -140,7 +140,7 @@ TEST_F(RequeteApi, ToutGenreDeValeurJson) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.chemin);
     serveur.repondre(c.chemin, ReponseScriptee::json(200, c.corps));
-    auto valeur = requete_api(etat, c.chemin);
+    auto valeur = requete_api(etat.acces, c.chemin);
     ASSERT_TRUE(valeur) << valeur.error();
     EXPECT_EQ(*valeur, Json::parse(c.corps));
     EXPECT_EQ(test::lire_texte(fichier_cache(c.chemin)), c.corps);
@@ -149,7 +149,7 @@ TEST_F(RequeteApi, ToutGenreDeValeurJson) {
 
 TEST_F(RequeteApi, CorpsDecodeAvecRemplacement) {
   serveur.repondre("/v1/abime", ReponseScriptee::json(200, "{\"t\": \"a\xff" "b\"}"));
-  auto valeur = requete_api(etat, "/v1/abime");
+  auto valeur = requete_api(etat.acces, "/v1/abime");
   ASSERT_TRUE(valeur) << valeur.error();
   EXPECT_EQ((*valeur)["t"], "a\xEF\xBF\xBD" "b");
   EXPECT_EQ(test::lire_texte(fichier_cache("/v1/abime")), "{\"t\": \"a\xEF\xBF\xBD" "b\"}");
@@ -170,9 +170,9 @@ TEST_F(RequeteApi, CacheImpossibleAEcrireNEstPasUneErreur) {
   int attendues = 0;
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
-    c.preparer(etat.dossier_cache);
+    c.preparer(etat.acces.dossier_cache);
     for (int essai = 0; essai < 2; ++essai) {
-      auto valeur = requete_api(etat, "/v1/hira/mg/13");
+      auto valeur = requete_api(etat.acces, "/v1/hira/mg/13");
       ASSERT_TRUE(valeur) << valeur.error();
       EXPECT_EQ(*valeur, document_fixture("/v1/hira/mg/13"));
       EXPECT_EQ(serveur.requetes("/v1/hira/mg/13"), ++attendues);
@@ -182,7 +182,7 @@ TEST_F(RequeteApi, CacheImpossibleAEcrireNEstPasUneErreur) {
 
 TEST_F(RequeteApi, BaseTermineeParUneBarreDonneUneDoubleBarre) {
   const lib::Etat barre = test::etat_de_test(serveur.base() + "/", dossier.chemin());
-  auto valeur = requete_api(barre, "/v1/hira/mg/13");
+  auto valeur = requete_api(barre.acces, "/v1/hira/mg/13");
   // Le serveur de test ne connaît pas « //v1/… » : la réponse est son 404.
   ASSERT_FALSE(valeur);
   EXPECT_EQ(valeur.error(), "HTTP 404 sur /v1/hira/mg/13 : Introuvable : //v1/hira/mg/13");
@@ -205,7 +205,7 @@ TEST_F(RequeteApi, ConnexionImpossible) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.base);
     const lib::Etat injoignable = test::etat_de_test(c.base, dossier.chemin());
-    auto valeur = requete_api(injoignable, c.chemin);
+    auto valeur = requete_api(injoignable.acces, c.chemin);
     ASSERT_FALSE(valeur);
     const std::string debut = "Connexion impossible à " + c.base + c.chemin + " : ";
     EXPECT_TRUE(valeur.error().starts_with(debut)) << valeur.error();
@@ -218,7 +218,7 @@ TEST_F(RequeteApi, DelaiDepasse) {
   test::ServeurApi lent;
   lent.repondre("/v1/lent", ReponseScriptee::lente(10s));
   const lib::Etat presse = test::etat_de_test(lent.base(), dossier.chemin(), 300ms);
-  auto valeur = requete_api(presse, "/v1/lent");
+  auto valeur = requete_api(presse.acces, "/v1/lent");
   ASSERT_FALSE(valeur);
   const std::string debut = "Connexion impossible à " + lent.base() + "/v1/lent : ";
   EXPECT_TRUE(valeur.error().starts_with(debut)) << valeur.error();
@@ -229,7 +229,7 @@ TEST_F(RequeteApi, CorpsInterrompu) {
   ReponseScriptee coupee = ReponseScriptee::json(200, R"({"texte": "une réponse assez longue pour être coupée"})");
   coupee.coupee = true;
   serveur.repondre("/v1/coupee", coupee);
-  auto valeur = requete_api(etat, "/v1/coupee");
+  auto valeur = requete_api(etat.acces, "/v1/coupee");
   ASSERT_FALSE(valeur);
   // Seul le texte du client HTTP : la réponse est arrivée, son corps non.
   EXPECT_FALSE(valeur.error().starts_with("Connexion impossible")) << valeur.error();
@@ -248,7 +248,7 @@ TEST_F(RequeteApi, PlusieursFilsPartagentLeClient) {
     fils.emplace_back([&, i] {
       for (int tour = 0; tour < 3; ++tour) {
         const std::string chemin = "/v1/f/" + std::to_string((i + tour) % nombre);
-        auto v = requete_api(etat, chemin);
+        auto v = requete_api(etat.acces, chemin);
         if (!v) {
           erreurs[i] = v.error();
         } else if ((*v)["n"] != (i + tour) % nombre) {
@@ -268,11 +268,11 @@ TEST_F(RequeteApi, FichiersLocauxParFile) {
   fs::create_directories(racine / "v1" / "hira" / "mg");
   test::ecrire_texte(racine / "v1" / "hira" / "mg" / "13", R"({"title": "local"})");
   const lib::Etat local = test::etat_de_test("file://" + racine.string(), dossier.chemin());
-  auto valeur = requete_api(local, "/v1/hira/mg/13");
+  auto valeur = requete_api(local.acces, "/v1/hira/mg/13");
   ASSERT_TRUE(valeur) << valeur.error();
   EXPECT_EQ((*valeur)["title"], "local");
 
-  auto absent = requete_api(local, "/v1/hira/mg/14");
+  auto absent = requete_api(local.acces, "/v1/hira/mg/14");
   ASSERT_FALSE(absent);
   const std::string debut = "Connexion impossible à file://" + racine.string() + "/v1/hira/mg/14 : ";
   EXPECT_TRUE(absent.error().starts_with(debut)) << absent.error();

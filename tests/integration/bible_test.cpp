@@ -40,11 +40,11 @@ TEST_F(BibleApi, VerificationsReussies) {
 }
 
 TEST_F(BibleApi, VersetsDesDeuxLangues) {
-  auto index = index_des_livres(source_api(etat));
+  auto index = index_des_livres(source_api(etat.acces));
   ASSERT_TRUE(index) << index.error();
   auto segments = lire_reference("Jean 3:1-4000000000", *index);
   ASSERT_TRUE(segments) << segments.error();
-  auto lecture = charger_lecture(source_api(etat), *segments);
+  auto lecture = charger_lecture(source_api(etat.acces), *segments);
   ASSERT_TRUE(lecture) << lecture.error();
   EXPECT_EQ(lecture->reference_fr, "Jean 3 : 1-4000000000");
   EXPECT_EQ(lecture->reference_mg, "Jaona 3 : 1-4000000000");
@@ -61,7 +61,7 @@ TEST_F(BibleApi, VersetsDesDeuxLangues) {
 
 TEST_F(BibleApi, ReferencesDonneesEtSegmentsMultiples) {
   const std::vector<SegmentBiblique> segments = {{"JHN", 3, 17, 16}, {"JHN", 3, 22, 22}, {"JHN", 3, 16, 16}};
-  auto lecture = charger_lecture(source_api(etat), segments, std::string("Jean 3, 22 et 16"), std::string());
+  auto lecture = charger_lecture(source_api(etat.acces), segments, std::string("Jean 3, 22 et 16"), std::string());
   ASSERT_TRUE(lecture) << lecture.error();
   EXPECT_EQ(lecture->reference_fr, "Jean 3, 22 et 16");
   EXPECT_EQ(lecture->reference_mg, "Jaona 3 : 17-16, 3 : 22, 3 : 16");

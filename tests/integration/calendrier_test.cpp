@@ -19,7 +19,7 @@ class CalendrierApi : public testing::Test {
 };
 
 TEST_F(CalendrierApi, PericopesDuMoisDansLOrdreDuCalendrier) {
-  auto liste = pericopes_du_mois(source_api(etat), 2025, 6);
+  auto liste = pericopes_du_mois(source_api(etat.acces), 2025, 6);
   ASSERT_TRUE(liste) << liste.error();
   ASSERT_EQ(liste->size(), 4u);
   const Pericope& premier = (*liste)[0];

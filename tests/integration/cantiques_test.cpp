@@ -26,7 +26,7 @@ class CantiquesApi : public testing::Test {
 };
 
 TEST_F(CantiquesApi, CantiqueEntierAvecRefrainEtTraduction) {
-  auto c = resoudre_cantique(source_api(etat), "515");
+  auto c = resoudre_cantique(source_api(etat.acces), "515");
   ASSERT_TRUE(c) << c.error();
   EXPECT_EQ(c->numero, 515u);
   EXPECT_EQ(c->titre_mg, "Ry Jeso Tompo malala");
@@ -55,7 +55,7 @@ TEST_F(CantiquesApi, ChoixDesStrophes) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.spec);
-    auto r = resoudre_cantique(source_api(etat), c.spec);
+    auto r = resoudre_cantique(source_api(etat.acces), c.spec);
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ(choisies(*r), c.attendu);
     EXPECT_EQ(r->nb_strophes, 4u);
@@ -65,7 +65,7 @@ TEST_F(CantiquesApi, ChoixDesStrophes) {
 TEST_F(CantiquesApi, TraductionManquanteOuInutilisable) {
   for (const std::string spec : {"9", "20"}) {
     SCOPED_TRACE(spec);
-    auto c = resoudre_cantique(source_api(etat), spec);
+    auto c = resoudre_cantique(source_api(etat.acces), spec);
     ASSERT_TRUE(c) << c.error();
     EXPECT_TRUE(c->traduction_manquante);
     EXPECT_EQ(c->titre_fr, "");
@@ -76,7 +76,7 @@ TEST_F(CantiquesApi, TraductionManquanteOuInutilisable) {
 }
 
 TEST_F(CantiquesApi, TitreFrancaisQuiRepeteLeMalgache) {
-  auto c = resoudre_cantique(source_api(etat), "21");
+  auto c = resoudre_cantique(source_api(etat.acces), "21");
   ASSERT_TRUE(c) << c.error();
   EXPECT_EQ(c->titre_mg, "ry jesô");
   EXPECT_EQ(c->titre_fr, "");
@@ -102,7 +102,7 @@ TEST_F(CantiquesApi, Echecs) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.spec);
-    auto r = resoudre_cantique(source_api(etat), c.spec);
+    auto r = resoudre_cantique(source_api(etat.acces), c.spec);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), c.erreur);
   }
@@ -111,7 +111,7 @@ TEST_F(CantiquesApi, Echecs) {
 TEST_F(CantiquesApi, SpecificationRefuseeSansRequete) {
   for (const std::string spec : {"abc", "99999999999", "9:1-", "9:1-4000000000", "13:"}) {
     SCOPED_TRACE(spec);
-    EXPECT_FALSE(resoudre_cantique(source_api(etat), spec));
+    EXPECT_FALSE(resoudre_cantique(source_api(etat.acces), spec));
   }
   EXPECT_EQ(serveur.requetes_total(), 0);
 }

@@ -24,7 +24,7 @@ lib::Etat etat_avec_delais(const std::string& base, const std::filesystem::path&
   lib::Etat etat = test::etat_de_test(base, dossier);
   auto client = ClientHttp::creer(delais);
   if (!client) throw std::runtime_error(client.error());
-  etat.client_api = std::move(*client);
+  etat.acces.client_api = std::move(*client);
   return etat;
 }
 
@@ -85,7 +85,7 @@ TEST(DelaisHttp, ChaqueDelaiDepasseDitLequel) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     const lib::Etat etat = etat_avec_delais(c.base, dossier.chemin(), c.delais);
-    auto valeur = requete_api(etat, "/v1/lent");
+    auto valeur = requete_api(etat.acces, "/v1/lent");
     ASSERT_FALSE(valeur);
     EXPECT_EQ(valeur.error(), c.message);
   }
@@ -94,7 +94,7 @@ TEST(DelaisHttp, ChaqueDelaiDepasseDitLequel) {
 TEST(DelaisHttp, ConnexionRefuseeEnFrancais) {
   test::DossierTemporaire dossier;
   const lib::Etat etat = test::etat_de_test("http://127.0.0.1:1", dossier.chemin());
-  auto valeur = requete_api(etat, "/v1/hira/mg/13");
+  auto valeur = requete_api(etat.acces, "/v1/hira/mg/13");
   ASSERT_FALSE(valeur);
   EXPECT_EQ(valeur.error(),
             "Connexion impossible à http://127.0.0.1:1/v1/hira/mg/13 : impossible de se connecter au serveur "

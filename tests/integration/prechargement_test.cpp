@@ -78,20 +78,20 @@ Issue construire(const Cas& cas, bool precharge, const std::function<void(std::s
   test::DossierTemporaire dossier;
   lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
   if (cas.injoignable_apres_calendrier) {
-    if (auto calendrier = api::requete_api(etat, chemin_calendrier); !calendrier) throw std::runtime_error(calendrier.error());
+    if (auto calendrier = api::requete_api(etat.acces, chemin_calendrier); !calendrier) throw std::runtime_error(calendrier.error());
   }
-  if (cas.injoignable || cas.injoignable_apres_calendrier) etat.base_api = base_refusee;
+  if (cas.injoignable || cas.injoignable_apres_calendrier) etat.acces.base_api = base_refusee;
   const auto requetes_avant = serveur.requetes_par_chemin();
 
   const auto config = config_exemple();
-  auto deck = precharge ? construire_deck_precharge(config, std::nullopt, contenu::source_api(etat), suivi)
-                        : construire_deck(config, std::nullopt, SourcesConstruction::depuis_api(etat));
+  auto deck = precharge ? construire_deck_precharge(config, std::nullopt, contenu::source_api(etat.acces), suivi)
+                        : construire_deck(config, std::nullopt, SourcesConstruction::depuis_api(etat.acces));
   Issue issue;
   issue.deck_ou_erreur = deck ? deck_en_json(*deck).dump(1) : "erreur : " + deck.error();
   issue.requetes = serveur.requetes_par_chemin();
   for (const auto& [chemin, n] : requetes_avant) issue.requetes[chemin] -= n;
   std::erase_if(issue.requetes, [](const auto& r) { return r.second == 0; });
-  issue.cache = contenu_du_cache(etat.dossier_cache);
+  issue.cache = contenu_du_cache(etat.acces.dossier_cache);
   return issue;
 }
 
@@ -199,11 +199,11 @@ TEST(Prechargement, FilsDeTravailBornesEtTousTerminesALaFin) {
     test::DossierTemporaire dossier;
     const lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
     // Une première réponse : les fils du serveur sont tous lancés avant qu'on les compte.
-    (void)api::requete_api(etat, "/v1/inconnu");
+    (void)api::requete_api(etat.acces, "/v1/inconnu");
     const std::size_t avant = nombre_de_fils();
     std::size_t pendant = 0;
     auto deck = construire_deck_precharge(
-        config_exemple(), std::nullopt, contenu::source_api(etat),
+        config_exemple(), std::nullopt, contenu::source_api(etat.acces),
         [&](std::size_t, std::size_t) { pendant = std::max(pendant, nombre_de_fils()); }, en_vol);
     ASSERT_TRUE(deck) << deck.error();
     EXPECT_EQ(deck->slides.size(), 122u);

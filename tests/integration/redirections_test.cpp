@@ -19,7 +19,7 @@ TEST(Redirections, SuiviesVersHttpRefuseesVersUnFichier) {
   lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
 
   serveur.repondre("/v1/hira/mg/1", test::ReponseScriptee::redirection(301, serveur.base() + "/v1/hira/mg/13"));
-  auto suivie = requete_api(etat, "/v1/hira/mg/1");
+  auto suivie = requete_api(etat.acces, "/v1/hira/mg/1");
   ASSERT_TRUE(suivie) << suivie.error();
   EXPECT_EQ(serveur.requetes("/v1/hira/mg/13"), 1);
   EXPECT_TRUE((*suivie)["stanzas"].is_array());
@@ -28,14 +28,14 @@ TEST(Redirections, SuiviesVersHttpRefuseesVersUnFichier) {
     SCOPED_TRACE(statut);
     const std::string chemin = "/v1/hira/mg/" + std::to_string(1000 + statut);
     serveur.repondre(chemin, test::ReponseScriptee::redirection(statut, "file://" + secret.string()));
-    auto r = requete_api(etat, chemin);
+    auto r = requete_api(etat.acces, chemin);
     ASSERT_FALSE(r) << r->dump();
     EXPECT_TRUE(r.error().starts_with("Connexion impossible à " + serveur.base() + chemin + " : ")) << r.error();
     EXPECT_EQ(r.error().find("lu sur le disque"), std::string::npos);
   }
   // Seule la réponse suivie est gardée en cache.
   std::size_t fichiers = 0;
-  for ([[maybe_unused]] const auto& f : fs::directory_iterator(etat.dossier_cache)) ++fichiers;
+  for ([[maybe_unused]] const auto& f : fs::directory_iterator(etat.acces.dossier_cache)) ++fichiers;
   EXPECT_EQ(fichiers, 1u);
 }
 

@@ -54,13 +54,13 @@ void ecrire_texte(const fs::path& chemin, std::string_view contenu) {
 
 lib::Etat etat_de_test(std::string base_api, const fs::path& dossier, std::chrono::milliseconds delai) {
   lib::Etat etat;
-  etat.base_api = std::move(base_api);
-  etat.dossier_cache = dossier / "cache" / "api";
+  etat.acces.base_api = std::move(base_api);
+  etat.acces.dossier_cache = dossier / "cache" / "api";
   etat.dossier_configuration = dossier / "config";
-  fs::create_directories(etat.dossier_cache);
+  fs::create_directories(etat.acces.dossier_cache);
   auto client = api::ClientHttp::creer(delai);
   if (!client) throw std::runtime_error("client http : " + client.error());
-  etat.client_api = std::move(*client);
+  etat.acces.client_api = std::move(*client);
   return etat;
 }
 
