@@ -1,6 +1,8 @@
 #include "serveur_api.hpp"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <condition_variable>
@@ -137,11 +139,14 @@ ServeurApi::ServeurApi(fs::path racine) : interne_(std::make_unique<Interne>()) 
   // en occupe un), comme un vrai serveur : sinon le délai d'un lien lent se cumulerait ici.
   i.serveur.new_task_queue = [] { return new httplib::ThreadPool(64); };
   i.serveur.Get(".*", [&i](const httplib::Request& requete, httplib::Response& reponse) { i.traiter(requete, reponse); });
-  // La prise d'écoute est gardée pour agrandir sa file d'attente après la liaison.
+  // La prise d'écoute est gardée pour agrandir sa file d'attente après la liaison. TCP_NODELAY
+  // se pose sur elle, avant la liaison : les prises acceptées en héritent. Sans cela, en-têtes
+  // et corps écrits à part attendent l'accusé de réception retardé du client (40 ms).
   int prise = -1;
   i.serveur.set_socket_options([&prise](int p) {
     const int oui = 1;
     setsockopt(p, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
+    setsockopt(p, IPPROTO_TCP, TCP_NODELAY, &oui, sizeof oui);
     prise = p;
   });
   i.port = i.serveur.bind_to_any_port("127.0.0.1");
@@ -151,8 +156,6 @@ ServeurApi::ServeurApi(fs::path racine) : interne_(std::make_unique<Interne>()) 
   if (prise >= 0) ::listen(prise, SOMAXCONN);
   // Une connexion gardée ouverte retarde l'arrêt d'au plus ce délai.
   i.serveur.set_keep_alive_timeout(1);
-  // Sans cela, en-têtes et corps écrits à part attendent l'accusé de réception retardé (40 ms).
-  i.serveur.set_tcp_nodelay(true);
   i.fil = std::thread([&i] { i.serveur.listen_after_bind(); });
   // stop() n'a d'effet qu'une fois le serveur en marche : on attend qu'il le soit, pas sans fin.
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
