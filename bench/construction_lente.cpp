@@ -91,9 +91,9 @@ int main(int argc, char** argv) {
       const fs::path cache = racine / fmt::format("{}-{}", delai_ms, r);
       const lib::Etat etat = etat_pour(serveur.base(), cache);
       const int avant = serveur.requetes_total();
-      froids.push_back(chronometrer([&] { return slides::construire_deck(config, etat); }));
+      froids.push_back(chronometrer([&] { return slides::construire_deck(config, etat.acces, etat.dossier_configuration); }));
       documents = serveur.requetes_total() - avant;
-      chauds.push_back(chronometrer([&] { return slides::construire_deck(config, etat); }));
+      chauds.push_back(chronometrer([&] { return slides::construire_deck(config, etat.acces, etat.dossier_configuration); }));
     }
     // La référence : la construction qui attend chaque document avant de demander le suivant.
     const lib::Etat etat_sequentiel = etat_pour(serveur.base(), racine / fmt::format("{}-sequentiel", delai_ms));

@@ -91,8 +91,7 @@ std::optional<TexteLocal> chercher_texte_local(const Json& textes, std::string_v
   return texte;
 }
 
-Resultat<Json> commande_dossier_config(const lib::Etat& etat, lib::Lanceur& lanceur) {
-  const fs::path& dossier = etat.dossier_configuration;
+Resultat<void> preparer_dossier_configuration(const fs::path& dossier) {
   std::error_code ec;
   fs::create_directories(dossier, ec);
   if (ec) return erreur(commun::texte_erreur_fichier(ec.value(), dossier));
@@ -106,8 +105,7 @@ Resultat<Json> commande_dossier_config(const lib::Etat& etat, lib::Lanceur& lanc
 
   if (::stat(dossier.c_str(), &infos) != 0) return erreur(commun::texte_erreur_fichier(errno, dossier));
   if (!S_ISDIR(infos.st_mode)) return erreur("Ce n'est pas un dossier : " + dossier.string());
-  if (auto ouvert = lanceur.ouvrir(dossier.string()); !ouvert) return erreur(ouvert.error());
-  return Json(dossier.string());
+  return {};
 }
 
 }  // namespace orisande::api

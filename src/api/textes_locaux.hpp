@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "commun/resultat.hpp"
-#include "lib/bureau.hpp"
-#include "lib/etat.hpp"
 
 namespace orisande::api {
 
@@ -55,9 +53,9 @@ struct TexteLocal {
 /// Chaque langue : texte nettoyé comme ceux de l'API, un paragraphe par ligne non vide.
 std::optional<TexteLocal> chercher_texte_local(const Json& textes, std::string_view cle, std::string_view variante);
 
-/// `dossier_config` : crée le dossier de configuration, y dépose le fichier d'exemple s'il
-/// n'y est pas, ouvre le dossier dans le gestionnaire de fichiers ; rend son chemin.
-/// Échecs : le texte du système (création), celui du lanceur (ouverture).
-Resultat<Json> commande_dossier_config(const lib::Etat& etat, lib::Lanceur& lanceur);
+/// Prépare le dossier de configuration `dossier` avant que l'utilisateur l'ouvre : le crée,
+/// y dépose le fichier d'exemple s'il n'y est pas (un échec de cette écriture est ignoré) et
+/// vérifie que c'est bien un dossier. Échecs : le texte du système, « Ce n'est pas un dossier : {} ».
+Resultat<void> preparer_dossier_configuration(const std::filesystem::path& dossier);
 
 }  // namespace orisande::api

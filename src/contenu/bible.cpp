@@ -204,10 +204,4 @@ Resultat<std::string> verification_reference(const SourceDocuments& source, std:
   return fmt::format("{} — {} ({} versets)", lecture->reference_fr, lecture->reference_mg, lecture->versets.size());
 }
 
-Resultat<Json> verifier_reference(const lib::Etat& etat, const std::string& reference) {
-  auto texte = verification_reference(source_api(etat.acces), reference);
-  if (!texte) return erreur(texte.error());
-  return Json(*texte);
-}
-
 }  // namespace orisande::contenu

@@ -10,7 +10,6 @@
 
 #include "commun/resultat.hpp"
 #include "contenu/source_documents.hpp"
-#include "lib/etat.hpp"
 
 namespace orisande::contenu {
 
@@ -76,8 +75,5 @@ std::string libelle_reference(std::string_view livre, const std::vector<SegmentB
 /// Vérifie une référence de bout en bout (index, lecture, chapitres) et rend
 /// « {référence fr} — {référence mg} ({n} versets) », ou la première erreur rencontrée.
 Resultat<std::string> verification_reference(const SourceDocuments& source, std::string_view reference);
-
-/// Commande `verifier_reference` : le texte de `verification_reference` en JSON.
-Resultat<Json> verifier_reference(const lib::Etat& etat, const std::string& reference);
 
 }  // namespace orisande::contenu

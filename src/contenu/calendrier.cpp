@@ -91,12 +91,4 @@ Json resume_pericope_en_json(const Pericope& p) {
               {"lectures_mg", libelles_en_json(p.lectures_mg)}};
 }
 
-Resultat<Json> pericopes_mois(const lib::Etat& etat, std::int32_t annee, std::uint32_t mois) {
-  auto liste = pericopes_du_mois(source_api(etat.acces), annee, mois);
-  if (!liste) return erreur(liste.error());
-  Json resumes = Json::array();
-  for (const Pericope& p : *liste) resumes.push_back(resume_pericope_en_json(p));
-  return resumes;
-}
-
 }  // namespace orisande::contenu

@@ -8,7 +8,6 @@
 
 #include "commun/resultat.hpp"
 #include "contenu/source_documents.hpp"
-#include "lib/etat.hpp"
 
 namespace orisande::contenu {
 
@@ -54,8 +53,5 @@ Json pericope_en_json(const Pericope& p);
 /// La forme résumée d'un élément de `pericopes_mois` : date, key, titres, thèmes, couleur_hex,
 /// couleur_fr, lectures.
 Json resume_pericope_en_json(const Pericope& p);
-
-/// Commande `pericopes_mois` : le tableau des résumés du mois, ou l'erreur de la requête.
-Resultat<Json> pericopes_mois(const lib::Etat& etat, std::int32_t annee, std::uint32_t mois);
 
 }  // namespace orisande::contenu

@@ -171,10 +171,4 @@ Json apercu_en_json(const Cantique& c) {
               {"traduction_manquante", c.traduction_manquante}};
 }
 
-Resultat<Json> apercu_cantique(const lib::Etat& etat, const std::string& spec) {
-  auto c = resoudre_cantique(source_api(etat.acces), spec);
-  if (!c) return erreur(c.error());
-  return apercu_en_json(*c);
-}
-
 }  // namespace orisande::contenu

@@ -9,7 +9,6 @@
 
 #include "commun/resultat.hpp"
 #include "contenu/source_documents.hpp"
-#include "lib/etat.hpp"
 
 namespace orisande::contenu {
 
@@ -78,8 +77,5 @@ Resultat<Cantique> resoudre_cantique(const SourceDocuments& source, std::string_
 /// L'aperçu JSON d'un cantique : numero, titres, auteur, nb_strophes, strophes_choisies, refrain,
 /// traduction_manquante.
 Json apercu_en_json(const Cantique& c);
-
-/// Commande `apercu_cantique` : l'aperçu du cantique de `spec` (tel que reçu), ou l'erreur.
-Resultat<Json> apercu_cantique(const lib::Etat& etat, const std::string& spec);
 
 }  // namespace orisande::contenu

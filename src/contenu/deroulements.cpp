@@ -53,10 +53,4 @@ Resultat<std::vector<Etape>> etapes_du_deroulement(const std::string& identifian
   return erreur(fmt::format("Déroulement inconnu : « {} » (disponible : sans_pasteur)", identifiant));
 }
 
-Resultat<Json> commande_deroulements() {
-  Json liste = Json::array();
-  for (const auto& [id, nom] : liste_deroulements()) liste.push_back(Json::array({id, nom}));
-  return liste;
-}
-
 }  // namespace orisande::contenu

@@ -37,7 +37,4 @@ std::vector<std::pair<std::string, std::string>> liste_deroulements();
 /// Échec : « Déroulement inconnu : « {} » (disponible : sans_pasteur) ».
 Resultat<std::vector<Etape>> etapes_du_deroulement(const std::string& identifiant);
 
-/// La commande `deroulements`.
-Resultat<Json> commande_deroulements();
-
 }  // namespace orisande::contenu

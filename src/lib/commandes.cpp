@@ -6,16 +6,12 @@
 
 #include <fmt/format.h>
 
-#include "api/commandes_api.hpp"
 #include "commun/utf8.hpp"
-#include "api/textes_locaux.hpp"
-#include "contenu/bible.hpp"
-#include "contenu/calendrier.hpp"
-#include "contenu/cantiques.hpp"
-#include "contenu/deroulements.hpp"
 #include "lib/bureau.hpp"
 #include "lib/commandes_config.hpp"
+#include "lib/commandes_contenu.hpp"
 #include "lib/commandes_deck.hpp"
+#include "lib/commandes_donnees.hpp"
 #include "lib/commandes_logo.hpp"
 #include "lib/lecture_arguments.hpp"
 
@@ -27,16 +23,16 @@ const std::vector<Commande>& table_des_commandes() {
       commande<&commande_config_defaut>("config_defaut", sync),
       commande<&commande_sauver_config>("sauver_config", async, {"config"}),
       commande<&commande_charger_config>("charger_config", async),
-      commande<&api::commande_vider_cache>("vider_cache", sync),
-      commande<&api::commande_dossier_config>("dossier_config", sync),
+      commande<&commande_vider_cache>("vider_cache", sync),
+      commande<&commande_dossier_config>("dossier_config", sync),
       commande<&commande_reveler>("reveler", sync, {"chemin"}),
       commande<&commande_ouvrir>("ouvrir", sync, {"chemin"}),
       commande<&commande_infos_app>("infos_app", sync),
       commande<&commande_ouvrir_url>("ouvrir_url", sync, {"url"}),
-      commande<&contenu::commande_deroulements>("deroulements", sync),
-      commande<&contenu::pericopes_mois>("pericopes_mois", async, {"annee", "mois"}),
-      commande<&contenu::verifier_reference>("verifier_reference", async, {"reference"}),
-      commande<&contenu::apercu_cantique>("apercu_cantique", async, {"spec"}),
+      commande<&commande_deroulements>("deroulements", sync),
+      commande<&commande_pericopes_mois>("pericopes_mois", async, {"annee", "mois"}),
+      commande<&commande_verifier_reference>("verifier_reference", async, {"reference"}),
+      commande<&commande_apercu_cantique>("apercu_cantique", async, {"spec"}),
       commande<&commande_logo_apercu>("logo_apercu", sync, {"chemin"}),
       commande<&commande_choisir_logo>("choisir_logo", async),
       commande<&commande_construire>("construire", async, {"config"}),

@@ -11,14 +11,14 @@ namespace orisande::lib {
 FiltreFichiers filtre_presentation() { return {"Présentation PowerPoint", {"pptx"}}; }
 
 Resultat<Json> commande_construire(const Etat& etat, const Config& config) {
-  auto deck = slides::construire_deck(config, etat);
+  auto deck = slides::construire_deck(config, etat.acces, etat.dossier_configuration, etat.progression);
   if (!deck) return erreur(deck.error());
   return slides::deck_en_json(*deck);
 }
 
 Resultat<Json> commande_exporter_pptx(const Etat& etat, Dialogues& dialogues, const Config& config,
                                       const std::optional<std::string>& dossier) {
-  auto deck = slides::construire_deck(config, etat);
+  auto deck = slides::construire_deck(config, etat.acces, etat.dossier_configuration, etat.progression);
   if (!deck) return erreur(deck.error());
   return exporter_deck(*deck, dialogues, dossier);
 }

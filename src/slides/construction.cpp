@@ -188,11 +188,12 @@ Resultat<Deck> construire_deck(const lib::Config& config, const std::optional<st
   return deck;
 }
 
-Resultat<Deck> construire_deck(const lib::Config& config, const lib::Etat& etat) {
+Resultat<Deck> construire_deck(const lib::Config& config, const api::AccesApi& acces,
+                               const std::filesystem::path& dossier_configuration, const SuiviProgression& suivi) {
   // Les documents sont obtenus d'avance et en parallèle : sur un lien lent, l'attente est celle
   // de quelques allers-retours au lieu d'un par document.
-  return construire_deck_precharge(config, api::localiser_textes_locaux(etat.dossier_configuration),
-                                   contenu::source_api(etat.acces), etat.progression);
+  return construire_deck_precharge(config, api::localiser_textes_locaux(dossier_configuration),
+                                   contenu::source_api(acces), suivi);
 }
 
 }  // namespace orisande::slides

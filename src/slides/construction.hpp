@@ -4,11 +4,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "api/requete_api.hpp"
 #include "commun/resultat.hpp"
 #include "contenu/source_documents.hpp"
 #include "lib/config.hpp"
-#include "lib/etat.hpp"
 #include "slides/deck.hpp"
+#include "slides/prechargement.hpp"
 
 namespace orisande::slides {
 
@@ -32,8 +33,9 @@ Resultat<Deck> construire_deck(const lib::Config& config, const std::optional<st
                                const SourcesConstruction& sources);
 
 /// La construction telle que les commandes la lancent : textes locaux du dossier de
-/// configuration, documents de l'API obtenus d'avance (`construire_deck_precharge`), avancement
-/// annoncé à `etat.progression`.
-Resultat<Deck> construire_deck(const lib::Config& config, const lib::Etat& etat);
+/// configuration `dossier_configuration`, documents de l'API (`acces`) obtenus d'avance
+/// (`construire_deck_precharge`), avancement annoncé à `suivi`.
+Resultat<Deck> construire_deck(const lib::Config& config, const api::AccesApi& acces,
+                               const std::filesystem::path& dossier_configuration, const SuiviProgression& suivi = {});
 
 }  // namespace orisande::slides

@@ -149,7 +149,9 @@ TEST_F(DemoComplete, ChaqueDimancheEtSesLecturesSontLivres) {
       // Tous les dimanches du mois sont au calendrier.
       for (year_month_day j{year(annee), month(m), day(1)}; j.month() == month(m);
            j = year_month_day(sys_days(j) + days(1))) {
-        if (weekday(sys_days(j)) == Sunday) EXPECT_TRUE(dates.contains(iso(j))) << iso(j);
+        if (weekday(sys_days(j)) == Sunday) {
+          EXPECT_TRUE(dates.contains(iso(j))) << iso(j);
+        }
       }
     }
   }

@@ -26,7 +26,7 @@ class Construction : public testing::Test {
     c.date = "2025-06-01";
     return c;
   }
-  Resultat<Deck> construire(const lib::Config& c) { return construire_deck(c, etat); }
+  Resultat<Deck> construire(const lib::Config& c) { return construire_deck(c, etat.acces, etat.dossier_configuration); }
 
   static std::vector<std::string> cles_etape(const Deck& d, std::string_view debut_libelle) {
     std::vector<std::string> cles;
