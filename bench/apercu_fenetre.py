@@ -63,19 +63,28 @@ Promise.all([import("./js/etat.js"), import("./js/vues/apercu.js")]).then(async 
     i += nb;
   }
   const deck = { ...base, slides, plan };
-  const affichages = [], suivantes = [];
+  const affichages = [], suivantes = [], vides = [], scripts = [], mises = [];
   for (let r = 0; r < repetitions; r += 1) {
     await peint();
     const t0 = performance.now();
     a.rendreDeck(structuredClone(deck));
     affichages.push((await peint()) - t0);
     for (let i = 0; i < 20; i += 1) {
+      // Une image sans aucun changement : ce que coûte l'image elle-même dans cette fenêtre.
+      await peint();
+      const tv = performance.now();
+      vides.push((await peint()) - tv);
       const t1 = performance.now();
       a.afficher(e.etat.index + 1);
+      const t2 = performance.now();
+      document.body.offsetHeight;  // la mise en page de la nouvelle slide, forcée pour la compter
+      const t3 = performance.now();
+      scripts.push(t2 - t1);
+      mises.push(t3 - t2);
       suivantes.push((await peint()) - t1);
     }
   }
-  fin({ affichages, suivantes, slides: e.etat.deck.slides.length });
+  fin({ affichages, suivantes, vides, scripts, mises, slides: e.etat.deck.slides.length });
 });
 """
 
@@ -139,6 +148,9 @@ def main():
           f"max {max(r['affichages']):.1f} ms")
     print(f"slide suivante jusqu'à l'image peinte : médiane {statistics.median(r['suivantes']):.1f} ms, "
           f"max {max(r['suivantes']):.1f} ms ({len(r['suivantes'])} mesures)")
+    print(f"  dont script {statistics.median(r['scripts']):.1f} ms et mise en page "
+          f"{statistics.median(r['mises']):.1f} ms (médianes) ; une image sans changement : "
+          f"médiane {statistics.median(r['vides']):.1f} ms")
     return 0
 
 

@@ -32,7 +32,7 @@ export function majOutils(slide) {
   taille.classList.toggle("ajustee", ajustee);
 }
 
-let derniereTaille = "";
+let projectionMesuree = null;
 
 /** Donne à la slide la plus grande taille 16:9 qui tient dans la scène. */
 export function dimensionner() {
@@ -44,15 +44,8 @@ export function dimensionner() {
   const largeur = Math.min(scene.clientWidth - marge, ((scene.clientHeight - marge) * 16) / 9);
   slide.style.width = `${Math.max(largeur, 100)}px`;
   slide.style.setProperty("--pt", `${largeur / 960}px`);
-  derniereTaille = `${scene.clientWidth}x${scene.clientHeight}:${etat.projection}`;
+  projectionMesuree = etat.projection;
 }
-
-// D'une slide à l'autre la scène garde sa taille : la slide garde la sienne, sans nouvelle mesure.
-function dimensionnerSiBesoin() {
-  const scene = $("scene");
-  if (derniereTaille !== `${scene.clientWidth}x${scene.clientHeight}:${etat.projection}`) dimensionner();
-}
-
 
 function dessinerVignette(vignette) {
   if (vignette.dataset.dessinee) return;
@@ -145,19 +138,24 @@ export function afficher(i) {
   const index = Math.min(Math.max(Number.isFinite(i) ? i : 0, 0), n - 1);
   etat.index = index;
   const slide = deck.slides[index];
+  // Plan et vignettes d'abord : leurs positions se lisent sur la mise en page de l'image
+  // précédente, encore valable, sans en forcer une nouvelle. La slide s'écrit ensuite et ne
+  // sera mise en page qu'une fois, pour l'image suivante.
+  marquerEtape(index);
+  const v = $("vignettes").children[index] ?? null;
+  if (v !== vignetteActive) {
+    if (v) amenerEnVue($("vignettes"), v, true, true);
+    vignetteActive = changerActif(vignetteActive, v, "true");
+  }
   const vue = $("slide");
   vue.style.setProperty("--accent", couleurAccent(deck));
   vue.className = "slide slide-dessin";
   vue.innerHTML = htmlSlide(deck, slide, index);
   $("compteur").textContent = `${index + 1} / ${n}`;
-  marquerEtape(index);
   majOutils(slide);
-  const v = $("vignettes").children[index] ?? null;
-  if (v !== vignetteActive) {
-    vignetteActive = changerActif(vignetteActive, v, "true");
-    if (v) amenerEnVue($("vignettes"), v, true, true);
-  }
-  dimensionnerSiBesoin();
+  // La taille de la scène est suivie par l'observateur ; seul l'entrée en projection ou la
+  // sortie change la marge sans forcément changer la scène.
+  if (projectionMesuree !== etat.projection) dimensionner();
 }
 
 /** La slide montrée, ou null. */

@@ -52,8 +52,9 @@ export function marquerEtape(index) {
   for (let k = 0; k < entrees.length && entrees[k].index <= index; k += 1) n = k;
   const bouton = n >= 0 ? $("plan").querySelector(`button.etape[data-n="${n}"]`) : null;
   if (bouton === entreeActive) return;
-  entreeActive = changerActif(entreeActive, bouton, "step");
+  // Le défilement lit les positions avant que la mise en valeur ne les invalide.
   if (bouton) amenerEnVue($("plan_nav"), bouton, false, false);
+  entreeActive = changerActif(entreeActive, bouton, "step");
 }
 
 /** Branche le filtre : à chaque frappe ; Échap le vide et quitte le champ. */
