@@ -41,14 +41,15 @@ long secondes_de_blocage(std::chrono::milliseconds d) { return std::max<long>(1,
 
 // Quel délai a expiré, d'après le texte anglais de libcurl (lu ici, jamais montré) : la
 // connexion ne se faisait pas, le transfert ne recevait plus rien, ou le délai total est passé.
-std::string texte_delai_depasse(std::string_view anglais, const DelaisHttp& delais) {
-  if (anglais.starts_with("Connection timed out") || anglais.starts_with("Resolving timed out") ||
-      anglais.starts_with("Failed to connect")) {
-    return fmt::format("serveur injoignable : pas de connexion au bout de {}",
-                       duree(std::min(delais.connexion, delais.total)));
-  }
+std::string texte_delai_depasse(std::string_view anglais, const DelaisHttp& delais, bool connecte) {
+  // Le texte de libcurl change selon l'endroit où l'attente s'arrête (« Connection timed out »,
+  // « Connection timeout », « Failed to connect… ») : seule compte la connexion, établie ou non.
   if (anglais.starts_with("Operation too slow")) {
     return fmt::format("transfert bloqué : rien reçu pendant {} s", secondes_de_blocage(delais.blocage));
+  }
+  if (!connecte) {
+    return fmt::format("serveur injoignable : pas de connexion au bout de {}",
+                       duree(std::min(delais.connexion, delais.total)));
   }
   return fmt::format("délai dépassé : pas de réponse complète au bout de {}", duree(delais.total));
 }
@@ -214,8 +215,11 @@ std::expected<ReponseHttp, EchecHttp> ClientHttp::obtenir(const std::string& url
     // redirection reçue puis non aboutie reste un échec de connexion.
     const bool reponse_arrivee = reponse.statut > 0 && (reponse.statut < 300 || reponse.statut >= 400);
     const auto genre = reponse_arrivee ? EchecHttp::Genre::corps : EchecHttp::Genre::connexion;
-    const std::string texte =
-        code == CURLE_OPERATION_TIMEDOUT ? texte_delai_depasse(tampon, delais_) : texte_erreur_curl(code);
+    curl_off_t connexion_us = 0;
+    curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connexion_us);
+    const std::string texte = code == CURLE_OPERATION_TIMEDOUT
+                                  ? texte_delai_depasse(tampon, delais_, connexion_us > 0)
+                                  : texte_erreur_curl(code);
     return std::unexpected(EchecHttp{genre, texte});
   }
   return reponse;
