@@ -21,6 +21,8 @@ std::string echapper_xml(std::string_view texte) {
       case '<': sortie += "&lt;"; break;
       case '>': sortie += "&gt;"; break;
       case '"': sortie += "&quot;"; break;
+      // Un lecteur XML lit un retour chariot écrit tel quel comme un saut de ligne.
+      case '\r': sortie += "&#13;"; break;
       default:
         if (interdit_en_xml(static_cast<unsigned char>(c))) break;
         // U+FFFE et U+FFFF : EF BF BE et EF BF BF en UTF-8.

@@ -28,9 +28,10 @@ inline constexpr std::string_view type_relation =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 /// Échappe un texte pour le XML : « & », « < », « > » et le guillemet double ; l'apostrophe
-/// reste telle quelle. Les caractères que XML 1.0 interdit (caractères de contrôle autres
-/// que tabulation, saut de ligne et retour chariot, U+FFFE, U+FFFF) sont retirés : un seul
-/// rendrait toute la présentation illisible.
+/// reste telle quelle ; le retour chariot devient « &#13; » pour être relu tel quel. Les
+/// caractères que XML 1.0 interdit (caractères de contrôle autres que tabulation, saut de ligne
+/// et retour chariot, U+FFFE, U+FFFF) sont retirés : un seul rendrait toute la présentation
+/// illisible.
 std::string echapper_xml(std::string_view texte);
 
 /// Pouces en EMU (914 400 par pouce), arrondi au plus proche (moitiés loin de zéro) ;

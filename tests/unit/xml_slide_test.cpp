@@ -124,7 +124,7 @@ TEST(EchapperXml, CaracteresSpeciauxEtInterdits) {
   const std::vector<Cas> cas = {
       {"Pain & vin <Cène> \"Amen\" l'Église", "Pain &amp; vin &lt;Cène&gt; &quot;Amen&quot; l'Église"},
       {"&amp;", "&amp;amp;"},
-      {"ligne\nsuivante\r\tfin", "ligne\nsuivante\r\tfin"},
+      {"ligne\nsuivante\r\tfin", "ligne\nsuivante&#13;\tfin"},
       {std::string("a\0b\x01\x08\x0b\x0c\x0e\x1f" "c", 10), "abc"},
       {"x\xEF\xBF\xBEy\xEF\xBF\xBFz\xEF\xBF\xBD", "xyz\xEF\xBF\xBD"},  // U+FFFE et U+FFFF retirés, U+FFFD gardé
       {"\x7F é € 𝄞", "\x7F é € 𝄞"},
@@ -391,6 +391,16 @@ TEST(XmlSlide, CaracteresInterditsRetires) {
   const std::string xml = dessin(deck_de(b));
   verifier_valide(xml);
   EXPECT_NE(xml.find("<a:t>Gloire [0mà Dieu</a:t>"), std::string::npos);
+}
+
+TEST(XmlSlide, RetourChariotReluTelQuel) {
+  // Écrit tel quel, un retour chariot serait relu comme un saut de ligne (fuzz/regressions).
+  Bilingue b = lecture(26);
+  b.fr = {{"Gloire\rà Dieu\r\nAmen", StyleParagraphe::normal, std::nullopt}};
+  const std::string xml = dessin(deck_de(b));
+  verifier_valide(xml);
+  DocumentXml doc(xml);
+  EXPECT_EQ(doc.valeur(forme(7) + "/p:txBody/a:p[1]/a:r[1]/a:t"), "Gloire\rà Dieu\r\nAmen");
 }
 
 TEST(XmlSlide, LeControleDeSchemaRefuseUneFormeIncomplete) {
