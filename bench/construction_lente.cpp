@@ -19,7 +19,7 @@
 
 #include "api/client_http.hpp"
 #include "commun/resultat.hpp"
-#include "lib/config.hpp"
+#include "modele/config.hpp"
 #include "lib/etat.hpp"
 #include "serveur_api.hpp"
 #include "slides/construction.hpp"
@@ -30,13 +30,13 @@ using Horloge = std::chrono::steady_clock;
 
 namespace {
 
-lib::Config config_exemple() {
+modele::Config config_exemple() {
   std::FILE* f = std::fopen((fs::path(ORISANDE_DOSSIER_SOURCES) / "exemples" / "culte.json").c_str(), "rb");
   std::string texte;
   char tampon[4096];
   for (std::size_t n; f && (n = std::fread(tampon, 1, sizeof tampon, f)) > 0;) texte.append(tampon, n);
   if (f) std::fclose(f);
-  auto config = lib::lire_config(Json::parse(texte), std::chrono::year{2025} / 12 / 1);
+  auto config = modele::lire_config(Json::parse(texte), std::chrono::year{2025} / 12 / 1);
   if (!config) {
     std::fprintf(stderr, "culte d'exemple illisible : %s\n", config.error().c_str());
     std::exit(1);
@@ -76,7 +76,7 @@ double chronometrer(Construire&& construire) {
 
 int main(int argc, char** argv) {
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  const lib::Config config = config_exemple();
+  const modele::Config config = config_exemple();
   const fs::path racine = fs::temp_directory_path() / fmt::format("orisande-banc-{}", ::getpid());
 
   fmt::print("| délai par réponse | documents | froid, document par document | froid, d'avance | chaud | "

@@ -6,7 +6,7 @@
 
 #include "logo/logo.hpp"
 #include "pptx/paquet.hpp"
-#include "slides/deck.hpp"
+#include "modele/deck.hpp"
 
 namespace {
 
@@ -17,8 +17,8 @@ std::string phrase(int n) {
          "), et nous te prions pour ton Église ; garde-la dans la paix.";
 }
 
-slides::Deck deck_de_150_slides() {
-  slides::Deck deck;
+modele::Deck deck_de_150_slides() {
+  modele::Deck deck;
   deck.pericope = Json{{"key", "ADV2"}, {"titre_fr", "2e dimanche de l'Avent"}};
   deck.couleur_hex = "#6B21A8";
   deck.date_fr = "dimanche 6 décembre 2026";
@@ -26,37 +26,37 @@ slides::Deck deck_de_150_slides() {
   deck.paroisse = "FLM Paris";
   if (auto logo = logo::lire_logo(ORISANDE_DOSSIER_SOURCES "/tests/fixtures/logo/logo_500x250.png")) deck.logo = *logo;
 
-  slides::ajouter_etape(deck, "Programme du culte", "Fandaharam-potoana",
-                        {slides::Couverture{"2e dimanche de l'Avent", "Alahady faha-2", "Programme du culte",
+  modele::ajouter_etape(deck, "Programme du culte", "Fandaharam-potoana",
+                        {modele::Couverture{"2e dimanche de l'Avent", "Alahady faha-2", "Programme du culte",
                                             "Fandaharam-potoana", deck.date_fr, deck.date_mg, "Thème : Préparez",
                                             "Couleur liturgique : violet — volomparasy", deck.paroisse}});
   int n = 0;
   while (deck.slides.size() < 150) {
-    std::vector<slides::Contenu> etape;
-    etape.push_back(slides::Section{"Louange", "Fiderana", "", ""});
-    etape.push_back(slides::TitreCantique{static_cast<std::uint32_t>(n), "Louez", "Miderà", "", "3 strophes", "Andininy 3"});
+    std::vector<modele::Contenu> etape;
+    etape.push_back(modele::Section{"Louange", "Fiderana", "", ""});
+    etape.push_back(modele::TitreCantique{static_cast<std::uint32_t>(n), "Louez", "Miderà", "", "3 strophes", "Andininy 3"});
     for (int i = 0; i < 5; ++i, ++n) {
-      slides::Bilingue b;
+      modele::Bilingue b;
       b.entete_fr = "Lecture (" + std::to_string(i + 1) + "/5)";
       b.entete_mg = "Vakiteny (" + std::to_string(i + 1) + "/5)";
       b.sous_fr = "Jean 3, 16-21";
       b.sous_mg = "Jaona 3:16-21";
       for (std::uint32_t v = 1; v <= 3; ++v) {
-        b.fr.push_back({phrase(n), slides::StyleParagraphe::verset, v});
-        b.mg.push_back({phrase(n + 1), slides::StyleParagraphe::verset, v});
+        b.fr.push_back({phrase(n), modele::StyleParagraphe::verset, v});
+        b.mg.push_back({phrase(n + 1), modele::StyleParagraphe::verset, v});
       }
       b.taille = 26;
       b.genre = "lecture";
       etape.push_back(std::move(b));
     }
-    slides::ajouter_etape(deck, "Étape " + std::to_string(n), "Dingana", std::move(etape));
+    modele::ajouter_etape(deck, "Étape " + std::to_string(n), "Dingana", std::move(etape));
   }
   deck.slides.resize(150);
   return deck;
 }
 
 void paquet_150_slides(benchmark::State& etat) {
-  const slides::Deck deck = deck_de_150_slides();
+  const modele::Deck deck = deck_de_150_slides();
   const std::string accent = pptx::couleur_accent(deck.couleur_hex);
   std::size_t octets = 0;
   for (auto _ : etat) {

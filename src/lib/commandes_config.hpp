@@ -2,7 +2,7 @@
 // Commandes de la configuration du culte : valeurs par défaut, enregistrement, chargement.
 
 #include "commun/resultat.hpp"
-#include "lib/config.hpp"
+#include "modele/config.hpp"
 #include "lib/dialogues.hpp"
 
 namespace orisande::lib {
@@ -11,7 +11,7 @@ namespace orisande::lib {
 Resultat<Json> commande_config_defaut();
 
 /// `sauver_config` : demande où enregistrer et écrit le fichier ; le chemin écrit, ou null.
-Resultat<Json> commande_sauver_config(Dialogues& dialogues, const Config& config);
+Resultat<Json> commande_sauver_config(Dialogues& dialogues, const modele::Config& config);
 
 /// `charger_config` : demande un fichier et le lit ; la configuration, ou null.
 Resultat<Json> commande_charger_config(Dialogues& dialogues);

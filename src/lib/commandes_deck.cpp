@@ -10,22 +10,22 @@ namespace orisande::lib {
 
 FiltreFichiers filtre_presentation() { return {"Présentation PowerPoint", {"pptx"}}; }
 
-Resultat<Json> commande_construire(const Etat& etat, const Config& config) {
+Resultat<Json> commande_construire(const Etat& etat, const modele::Config& config) {
   auto deck = slides::construire_deck(config, etat.acces, etat.dossier_configuration, etat.progression);
   if (!deck) return erreur(deck.error());
-  return slides::deck_en_json(*deck);
+  return modele::deck_en_json(*deck);
 }
 
-Resultat<Json> commande_exporter_pptx(const Etat& etat, Dialogues& dialogues, const Config& config,
+Resultat<Json> commande_exporter_pptx(const Etat& etat, Dialogues& dialogues, const modele::Config& config,
                                       const std::optional<std::string>& dossier) {
   auto deck = slides::construire_deck(config, etat.acces, etat.dossier_configuration, etat.progression);
   if (!deck) return erreur(deck.error());
   return exporter_deck(*deck, dialogues, dossier);
 }
 
-Resultat<Json> exporter_deck(const slides::Deck& deck_construit, Dialogues& dialogues,
+Resultat<Json> exporter_deck(const modele::Deck& deck_construit, Dialogues& dialogues,
                              const std::optional<std::string>& dossier) {
-  const slides::Deck* deck = &deck_construit;
+  const modele::Deck* deck = &deck_construit;
   const std::string accent = pptx::couleur_accent(deck->couleur_hex);
   if (deck->slides.empty()) return erreur("Aucune slide à exporter");
   // L'archive est entière en mémoire avant que le dialogue s'ouvre : une annulation ne laisse rien.

@@ -9,7 +9,7 @@ FiltreFichiers filtre_logo() { return {"Image (PNG, JPEG)", {"png", "jpg", "jpeg
 Resultat<Json> commande_logo_apercu(const std::string& chemin) {
   auto logo = logo::lire_logo(chemin);
   if (!logo) return erreur(logo.error());
-  return logo::logo_en_json(*logo);
+  return modele::logo_en_json(*logo);
 }
 
 Resultat<Json> commande_choisir_logo(Dialogues& dialogues) {

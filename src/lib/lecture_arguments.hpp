@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 
 #include "lib/commandes.hpp"
-#include "lib/config.hpp"
+#include "modele/config.hpp"
 
 namespace orisande::lib::arguments {
 
@@ -148,10 +148,10 @@ Valeur<P> lire_un(const std::string& commande, const Json& args, const std::vect
 
 /// Lecture d'une configuration en argument, par les règles de lecture des fichiers.
 template <>
-struct Lecture<Config> {
+struct Lecture<modele::Config> {
   static constexpr const char* type_json = "configuration (objet)";
-  static Resultat<Config> lire_detail(const Json& v) {
-    auto config = lire_config(v, aujourdhui_local());
+  static Resultat<modele::Config> lire_detail(const Json& v) {
+    auto config = modele::lire_config(v, modele::aujourdhui_local());
     if (!config) return erreur("configuration invalide : " + config.error());
     return config;
   }

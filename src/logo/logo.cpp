@@ -101,7 +101,7 @@ std::string base64(std::string_view octets) {
   return texte ? std::string(texte.get()) : std::string();
 }
 
-Resultat<Logo> logo_depuis_octets(std::string octets) {
+Resultat<modele::Logo> logo_depuis_octets(std::string octets) {
   Resultat<Mesure> mesure = erreur(std::string(erreur_format));
   if (est_png(octets)) {
     mesure = mesurer_png(octets);
@@ -110,7 +110,7 @@ Resultat<Logo> logo_depuis_octets(std::string octets) {
   }
   if (!mesure) return erreur(mesure.error());
 
-  Logo logo;
+  modele::Logo logo;
   logo.mime = mesure->mime;
   logo.extension = mesure->extension;
   logo.base64 = base64(octets);
@@ -123,22 +123,10 @@ Resultat<Logo> logo_depuis_octets(std::string octets) {
   return logo;
 }
 
-Resultat<Logo> lire_logo(const std::string& chemin) {
+Resultat<modele::Logo> lire_logo(const std::string& chemin) {
   auto octets = commun::lire_fichier(chemin, commun::Nommer::non);
   if (!octets) return erreur(fmt::format("Logo illisible ({}) : {}", chemin, octets.error()));
   return logo_depuis_octets(std::move(*octets));
-}
-
-Json logo_en_json(const Logo& logo) {
-  Json j = Json::object();
-  j["mime"] = logo.mime;
-  j["extension"] = logo.extension;
-  j["base64"] = logo.base64;
-  j["px_largeur"] = logo.px_largeur;
-  j["px_hauteur"] = logo.px_hauteur;
-  j["largeur"] = logo.largeur;
-  j["hauteur"] = logo.hauteur;
-  return j;
 }
 
 }  // namespace orisande::logo

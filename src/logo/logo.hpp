@@ -1,26 +1,15 @@
 #pragma once
-// Le logo de la paroisse : reconnaissance PNG/JPEG par les octets, taille lue dans l'en-tête,
-// taille d'affichage sur une slide.
+// La lecture du logo de la paroisse : reconnaissance PNG/JPEG par les octets, taille lue dans
+// l'en-tête, taille d'affichage sur une slide. Le logo lu est un `modele::Logo`.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "commun/resultat.hpp"
+#include "modele/logo.hpp"
 
 namespace orisande::logo {
-
-/// Un logo lu : type, fichier entier (octets et Base64), taille en pixels et taille affichée.
-struct Logo {
-  std::string mime;       ///< « image/png » ou « image/jpeg »
-  std::string extension;  ///< « png » ou « jpeg »
-  std::string base64;     ///< le fichier entier, Base64 standard avec remplissage
-  std::string octets;     ///< le fichier tel quel (non écrit en JSON)
-  std::uint32_t px_largeur = 0;
-  std::uint32_t px_hauteur = 0;
-  double largeur = 0;  ///< pouces
-  double hauteur = 0;  ///< pouces
-};
 
 /// Taille d'affichage en pouces.
 struct TailleAffichage {
@@ -38,13 +27,10 @@ std::string base64(std::string_view octets);
 /// Reconnaît un logo dans les octets d'un fichier et le mesure sans le décoder.
 /// Échec : « Logo PNG : en-tête invalide. », « Logo JPEG : dimensions introuvables. »
 /// ou « Logo : format non reconnu (PNG ou JPEG attendu). ».
-Resultat<Logo> logo_depuis_octets(std::string octets);
+Resultat<modele::Logo> logo_depuis_octets(std::string octets);
 
 /// Lit le fichier `chemin` (tel quel, sans le rogner) et en fait un logo.
 /// Échec : « Logo illisible ({chemin}) : {texte du système} », ou un texte de `logo_depuis_octets`.
-Resultat<Logo> lire_logo(const std::string& chemin);
-
-/// La forme JSON : mime, extension, base64, px_largeur, px_hauteur, largeur, hauteur.
-Json logo_en_json(const Logo& logo);
+Resultat<modele::Logo> lire_logo(const std::string& chemin);
 
 }  // namespace orisande::logo

@@ -29,7 +29,7 @@ std::string relations(std::string_view contenu) {
       declaration_xml, contenu);
 }
 
-std::string xml_types_contenu(const slides::Deck& deck, bool avec_media) {
+std::string xml_types_contenu(const modele::Deck& deck, bool avec_media) {
   std::string xml(declaration_xml);
   xml += R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
          R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
@@ -58,13 +58,13 @@ std::string xml_relations_paquet() {
                    relation(3, "extended-properties", "docProps/app.xml"));
 }
 
-std::string titre_pericope(const slides::Deck& deck) {
+std::string titre_pericope(const modele::Deck& deck) {
   if (!deck.pericope.is_object()) return {};
   const auto it = deck.pericope.find("titre_fr");
   return it != deck.pericope.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::string xml_proprietes_principales(const slides::Deck& deck) {
+std::string xml_proprietes_principales(const modele::Deck& deck) {
   return fmt::format(
       R"({}<cp:coreProperties xmlns:cp="http://schemas.openxmlformats.org/package/2006/metadata/core-properties")"
       R"( xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:dcterms="http://purl.org/dc/terms/")"
@@ -276,7 +276,7 @@ std::string couleur_accent(std::string_view couleur_hex) {
   return valide ? couleur : std::string(accent_par_defaut);
 }
 
-Resultat<std::string> paquet_pptx(const slides::Deck& deck, std::string_view couleur_accent) {
+Resultat<std::string> paquet_pptx(const modele::Deck& deck, std::string_view couleur_accent) {
   ArchiveMemoire archive;
   const std::size_t n = deck.slides.size();
   const bool avec_media = deck_avec_logo(deck);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "commun/resultat.hpp"
-#include "slides/deck.hpp"
+#include "modele/deck.hpp"
 
 namespace orisande::pptx {
 
@@ -20,6 +20,6 @@ std::string couleur_accent(std::string_view couleur_hex);
 /// fixes, puis chaque slide et ses relations. Compression Deflate niveau 6, chaque entrée datée
 /// du 1980-01-01 00:00:00, sans champ supplémentaire ni commentaire : deux exports du même deck
 /// sont identiques à l'octet. Échec : le texte d'erreur de l'écrivain ZIP.
-Resultat<std::string> paquet_pptx(const slides::Deck& deck, std::string_view couleur_accent);
+Resultat<std::string> paquet_pptx(const modele::Deck& deck, std::string_view couleur_accent);
 
 }  // namespace orisande::pptx

@@ -13,12 +13,12 @@ namespace orisande::pptx {
 
 namespace {
 
-using slides::Bilingue;
-using slides::Couverture;
-using slides::Paragraphe;
-using slides::Section;
-using slides::StyleParagraphe;
-using slides::TitreCantique;
+using modele::Bilingue;
+using modele::Couverture;
+using modele::Paragraphe;
+using modele::Section;
+using modele::StyleParagraphe;
+using modele::TitreCantique;
 
 constexpr std::string_view bleu_titre = "1E3A8A";
 constexpr std::string_view noir_texte = "111111";
@@ -159,7 +159,7 @@ class Formes {
   }
 
   /// L'image du logo, coin haut droit à 0,5 pouce du bord droit et 0,25 pouce du haut.
-  void image_logo(const logo::Logo& logo) {
+  void image_logo(const modele::Logo& logo) {
     const int id = prochain();
     xml_ += fmt::format(
         R"(<p:pic><p:nvPicPr><p:cNvPr id="{}" name="Logo"/><p:cNvPicPr><a:picLocks noChangeAspect="1"/></p:cNvPicPr>)"
@@ -236,7 +236,7 @@ void dessiner(Formes& f, const TitreCantique& t, std::string_view accent) {
   f.zone_texte(Ancrage::haut, Alignement::centre, {{t.auteur, 16, false, true, gris}}, g::titre_cantique::auteur);
 }
 
-void dessiner(Formes& f, const Bilingue& b, std::string_view accent, const slides::Deck& deck) {
+void dessiner(Formes& f, const Bilingue& b, std::string_view accent, const modele::Deck& deck) {
   const bool logo = deck_avec_logo(deck);
   Boite entete_mg = g::bilingue::entete_mg;
   entete_mg.largeur = g::bilingue::largeur_entete_mg(logo, g::Pouces{logo ? deck.logo->largeur : 0.0}).valeur;
@@ -252,13 +252,13 @@ void dessiner(Formes& f, const Bilingue& b, std::string_view accent, const slide
   f.colonne_texte(b.mg, b.taille, accent, g::bilingue::colonne_mg);
 }
 
-std::string pied_gauche(const slides::Deck& deck) {
+std::string pied_gauche(const modele::Deck& deck) {
   if (deck.paroisse.empty()) return deck.date_fr;
   if (deck.date_fr.empty()) return deck.paroisse;
   return fmt::format("{} · {}", deck.paroisse, deck.date_fr);
 }
 
-void dessiner_pied(Formes& f, const slides::Deck& deck, const slides::Slide& slide, std::size_t index) {
+void dessiner_pied(Formes& f, const modele::Deck& deck, const modele::Slide& slide, std::size_t index) {
   const std::string gauche = pied_gauche(deck);
   const std::string centre =
       slide.section_mg.empty() ? slide.section_fr : fmt::format("{} — {}", slide.section_fr, slide.section_mg);
@@ -287,9 +287,9 @@ std::uint32_t pt_pied(std::string_view texte, double largeur) {
   return minimum;
 }
 
-bool deck_avec_logo(const slides::Deck& deck) { return deck.logo && !deck.logo->octets.empty(); }
+bool deck_avec_logo(const modele::Deck& deck) { return deck.logo && !deck.logo->octets.empty(); }
 
-std::string xml_slide(const slides::Deck& deck, const slides::Slide& slide, std::size_t index,
+std::string xml_slide(const modele::Deck& deck, const modele::Slide& slide, std::size_t index,
                       std::string_view couleur_accent) {
   Formes formes;
   std::visit(

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "slides/deck.hpp"
+#include "modele/deck.hpp"
 
 namespace orisande::pptx {
 
@@ -14,11 +14,11 @@ namespace orisande::pptx {
 std::uint32_t pt_pied(std::string_view texte, double largeur);
 
 /// Vrai quand les slides portent le logo du deck (un logo avec ses octets).
-bool deck_avec_logo(const slides::Deck& deck);
+bool deck_avec_logo(const modele::Deck& deck);
 
 /// La partie XML de la slide `index` (à partir de 0) du deck : les formes de son contenu,
 /// le logo quand le deck en a un, puis le pied de page.
-std::string xml_slide(const slides::Deck& deck, const slides::Slide& slide, std::size_t index,
+std::string xml_slide(const modele::Deck& deck, const modele::Slide& slide, std::size_t index,
                       std::string_view couleur_accent);
 
 /// Les relations d'une slide : la mise en page, puis l'image du logo quand le paquet la contient.

@@ -8,6 +8,13 @@
 
 namespace orisande::slides {
 
+using modele::Bilingue;
+using modele::Couverture;
+using modele::Deck;
+using modele::Paragraphe;
+using modele::Slide;
+using modele::StyleParagraphe;
+
 namespace {
 
 constexpr std::string_view marque_intro = "§";
@@ -62,11 +69,11 @@ std::vector<Paragraphe> lignes_en_paragraphes(const std::vector<std::string>& li
   return paragraphes;
 }
 
-void appliquer_ajustements(Deck& deck, const std::map<std::string, lib::Ajustement>& ajustements) {
+void appliquer_ajustements(Deck& deck, const std::map<std::string, modele::Ajustement>& ajustements) {
   for (Slide& slide : deck.slides) {
     const auto it = ajustements.find(slide.cle);
     if (it == ajustements.end()) continue;
-    const lib::Ajustement& a = it->second;
+    const modele::Ajustement& a = it->second;
     slide.original = slide.contenu;
     if (auto* couverture = std::get_if<Couverture>(&slide.contenu)) {
       if (a.couverture) ajuster_couverture(*couverture, *a.couverture);

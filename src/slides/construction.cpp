@@ -14,6 +14,10 @@
 
 namespace orisande::slides {
 
+using modele::Couverture;
+using modele::Deck;
+using modele::Section;
+
 namespace {
 
 void etape_couverture(Chantier& c, const contenu::Etape& etape, const std::string& date_fr, const std::string& date_mg) {
@@ -60,16 +64,16 @@ void cantiques_numerotes(Chantier& c, const std::vector<std::string>& entrees, c
   }
 }
 
-const std::string& cantique_du_moment(const lib::Cantiques& cantiques, const std::string& cle) {
+const std::string& cantique_du_moment(const modele::Cantiques& cantiques, const std::string& cle) {
   static const std::string vide;
-  const std::pair<const char*, const std::string lib::Cantiques::*> moments[] = {
-      {"prelude", &lib::Cantiques::prelude},
-      {"ouverture", &lib::Cantiques::ouverture},
-      {"evangile", &lib::Cantiques::evangile},
-      {"avant_predication", &lib::Cantiques::avant_predication},
-      {"apres_predication", &lib::Cantiques::apres_predication},
-      {"fin_actes", &lib::Cantiques::fin_actes},
-      {"finale", &lib::Cantiques::finale},
+  const std::pair<const char*, const std::string modele::Cantiques::*> moments[] = {
+      {"prelude", &modele::Cantiques::prelude},
+      {"ouverture", &modele::Cantiques::ouverture},
+      {"evangile", &modele::Cantiques::evangile},
+      {"avant_predication", &modele::Cantiques::avant_predication},
+      {"apres_predication", &modele::Cantiques::apres_predication},
+      {"fin_actes", &modele::Cantiques::fin_actes},
+      {"finale", &modele::Cantiques::finale},
   };
   for (const auto& [nom, membre] : moments) {
     if (cle == nom) return cantiques.*membre;
@@ -127,7 +131,7 @@ SourcesConstruction SourcesConstruction::depuis_api(const api::AccesApi& acces) 
   return {source, source, source, source};
 }
 
-Resultat<Deck> construire_deck(const lib::Config& config, const std::optional<std::filesystem::path>& textes_locaux,
+Resultat<Deck> construire_deck(const modele::Config& config, const std::optional<std::filesystem::path>& textes_locaux,
                                const SourcesConstruction& sources) {
   auto date = contenu::lire_date(config.date);
   if (!date) return erreur(date.error());
@@ -188,7 +192,7 @@ Resultat<Deck> construire_deck(const lib::Config& config, const std::optional<st
   return deck;
 }
 
-Resultat<Deck> construire_deck(const lib::Config& config, const api::AccesApi& acces,
+Resultat<Deck> construire_deck(const modele::Config& config, const api::AccesApi& acces,
                                const std::filesystem::path& dossier_configuration, const SuiviProgression& suivi) {
   // Les documents sont obtenus d'avance et en parallèle : sur un lien lent, l'attente est celle
   // de quelques allers-retours au lieu d'un par document.

@@ -9,6 +9,10 @@
 
 namespace orisande::slides {
 
+using modele::Bilingue;
+using modele::Contenu;
+using modele::TitreCantique;
+
 namespace {
 
 constexpr std::size_t strophes_max_cantique = 100;

@@ -15,6 +15,9 @@
 
 namespace orisande::slides {
 
+using modele::Bilingue;
+using modele::Contenu;
+
 namespace {
 
 constexpr std::size_t paragraphes_max_texte = 2000;
@@ -70,7 +73,7 @@ Resultat<contenu::Lecture> lecture_libre(const Chantier& c, const std::string& r
   return contenu::charger_lecture(c.sources.bible, *segments, std::nullopt, std::nullopt);
 }
 
-const std::string& remplacement_de_lecture(const lib::Config& config, const std::string& cle) {
+const std::string& remplacement_de_lecture(const modele::Config& config, const std::string& cle) {
   static const std::string vide;
   if (cle == "old_testament") return config.lecture_ancien_testament;
   if (cle == "epistle") return config.lecture_epitre;

@@ -6,16 +6,16 @@
 
 #include "contenu/calendrier.hpp"
 #include "contenu/deroulements.hpp"
-#include "lib/config.hpp"
+#include "modele/config.hpp"
 #include "slides/construction.hpp"
-#include "slides/deck.hpp"
+#include "modele/deck.hpp"
 
 namespace orisande::slides {
 
 /// Ce que toutes les étapes d'une construction partagent.
 struct Chantier {
-  Deck& deck;
-  const lib::Config& config;
+  modele::Deck& deck;
+  const modele::Config& config;
   const SourcesConstruction& sources;
   const contenu::Pericope& pericope;
   const Json& textes_locaux;  ///< textes intégrés fusionnés avec ceux de l'utilisateur

@@ -10,6 +10,9 @@
 
 namespace orisande::slides {
 
+using modele::Paragraphe;
+using modele::StyleParagraphe;
+
 namespace {
 
 constexpr std::size_t longueur_phrase_max = 180;

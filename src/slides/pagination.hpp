@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "slides/deck.hpp"
+#include "modele/deck.hpp"
 #include "slides/geometrie.hpp"
 
 namespace orisande::slides {
@@ -17,8 +17,8 @@ inline constexpr double hauteur_disponible = geometrie::bilingue::colonne_fr.hau
 
 /// Le contenu d'une slide bilingue : les deux colonnes et leur taille commune (points).
 struct GroupeSlide {
-  std::vector<Paragraphe> fr;
-  std::vector<Paragraphe> mg;
+  std::vector<modele::Paragraphe> fr;
+  std::vector<modele::Paragraphe> mg;
   std::uint32_t taille = 0;
 
   bool operator==(const GroupeSlide&) const = default;
@@ -53,13 +53,13 @@ const std::vector<std::uint32_t>& tailles_cantique();
 std::size_t caracteres_par_ligne(double taille);
 
 /// Hauteur estimée d'une colonne de paragraphes à `taille` points, en pouces (0 pour une liste vide).
-double hauteur_colonne(const std::vector<Paragraphe>& paragraphes, double taille);
+double hauteur_colonne(const std::vector<modele::Paragraphe>& paragraphes, double taille);
 
 /// Vrai quand les deux colonnes tiennent chacune dans 5,3 pouces à `taille` points.
-bool tient(const std::vector<Paragraphe>& fr, const std::vector<Paragraphe>& mg, double taille);
+bool tient(const std::vector<modele::Paragraphe>& fr, const std::vector<modele::Paragraphe>& mg, double taille);
 
 /// La première taille de `tailles` à laquelle les deux colonnes tiennent, sinon la dernière.
-std::uint32_t meilleure_taille(const std::vector<Paragraphe>& fr, const std::vector<Paragraphe>& mg,
+std::uint32_t meilleure_taille(const std::vector<modele::Paragraphe>& fr, const std::vector<modele::Paragraphe>& mg,
                                const std::vector<std::uint32_t>& tailles);
 
 /// Les morceaux d'un côté d'une prose : une ligne « § » donne un morceau d'introduction ;
@@ -69,7 +69,7 @@ std::vector<Morceau> morceaux_prose(const std::vector<std::string>& lignes);
 
 /// Les paragraphes d'une suite de morceaux : les phrases d'une même ligne source sont rejointes
 /// par une espace.
-std::vector<Paragraphe> fusionner_morceaux(const std::vector<Morceau>& morceaux);
+std::vector<modele::Paragraphe> fusionner_morceaux(const std::vector<Morceau>& morceaux);
 
 /// Nombre de slides d'un côté quand on remplit chaque slide au plus à `taille` points (au moins 1).
 std::size_t nombre_slides_glouton(const std::vector<Morceau>& morceaux, double taille);

@@ -15,6 +15,8 @@
 
 namespace orisande::slides {
 
+using modele::Deck;
+
 namespace {
 
 // Les documents obtenus, gardés en texte JSON compact : bien plus petit que l'arbre lu, ce qui
@@ -93,7 +95,7 @@ void obtenir_en_parallele(const std::vector<std::string>& chemins, const contenu
 
 }  // namespace
 
-Resultat<Deck> construire_deck_precharge(const lib::Config& config,
+Resultat<Deck> construire_deck_precharge(const modele::Config& config,
                                          const std::optional<std::filesystem::path>& textes_locaux,
                                          const contenu::SourceDocuments& source, const SuiviProgression& suivi,
                                          std::size_t en_vol) {

@@ -9,8 +9,8 @@
 
 #include "commun/resultat.hpp"
 #include "contenu/source_documents.hpp"
-#include "lib/config.hpp"
-#include "slides/deck.hpp"
+#include "modele/config.hpp"
+#include "modele/deck.hpp"
 
 namespace orisande::slides {
 
@@ -31,7 +31,7 @@ inline constexpr std::size_t requetes_en_vol = 32;
 /// la construction ; `source` doit supporter des appels depuis plusieurs fils à la fois.
 /// `suivi`, s'il est donné, reçoit l'avancement dans l'ordre, jamais deux appels à la fois (parfois
 /// depuis un fil de travail). Aucun fil ne survit à l'appel.
-Resultat<Deck> construire_deck_precharge(const lib::Config& config,
+Resultat<modele::Deck> construire_deck_precharge(const modele::Config& config,
                                          const std::optional<std::filesystem::path>& textes_locaux,
                                          const contenu::SourceDocuments& source, const SuiviProgression& suivi = {},
                                          std::size_t en_vol = requetes_en_vol);

@@ -11,7 +11,7 @@
 
 #include "api/requete_api.hpp"
 #include "api/textes_locaux.hpp"
-#include "lib/config.hpp"
+#include "modele/config.hpp"
 #include "outils_test.hpp"
 #include "textes/textes.hpp"
 
@@ -42,7 +42,7 @@ TEST(DonneesDemo, SourceParDefautSansOrisandeApi) {
   EXPECT_FALSE((*cantique)["stanzas"].empty());
 
   // La date du jour est fixée (un mardi) : le dimanche qui suit est au calendrier de démonstration.
-  const year_month_day dimanche = lib::dimanche_prochain(2026y / March / 10d);
+  const year_month_day dimanche = modele::dimanche_prochain(2026y / March / 10d);
   ASSERT_EQ(iso(dimanche), "2026-03-15");
   auto mois = requete_api(etat.acces, "/v1/pericope/calendar/2026/3");
   ASSERT_TRUE(mois) << mois.error();

@@ -9,6 +9,7 @@
 #include "slides/construction.hpp"
 
 using namespace orisande;
+using namespace orisande::modele;
 using namespace orisande::slides;
 
 namespace {
@@ -21,12 +22,12 @@ class Construction : public testing::Test {
   test::DossierTemporaire dossier;
   lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
 
-  lib::Config config() const {
-    lib::Config c;
+  modele::Config config() const {
+    modele::Config c;
     c.date = "2025-06-01";
     return c;
   }
-  Resultat<Deck> construire(const lib::Config& c) { return construire_deck(c, etat.acces, etat.dossier_configuration); }
+  Resultat<Deck> construire(const modele::Config& c) { return construire_deck(c, etat.acces, etat.dossier_configuration); }
 
   static std::vector<std::string> cles_etape(const Deck& d, std::string_view debut_libelle) {
     std::vector<std::string> cles;
@@ -51,7 +52,7 @@ class Construction : public testing::Test {
 }  // namespace
 
 TEST_F(Construction, CulteCompletPlanAvertissementsEtChampsDuDeck) {
-  lib::Config c = config();
+  modele::Config c = config();
   c.cantiques.prelude = " 9 ";
   c.cantiques.offrandes = {"603", " ", "12"};
   c.paroisse = "  Paroisse de Lyon ";
@@ -112,7 +113,7 @@ TEST_F(Construction, CulteCompletPlanAvertissementsEtChampsDuDeck) {
 }
 
 TEST_F(Construction, LecturesTextesEtNotrePereIntegre) {
-  lib::Config c = config();
+  modele::Config c = config();
   c.lecture_evangile = "Jean 3:16-17";
   c.lecture_predication = "Rom 8:21";
   c.confession_de_foi = "nicee";
@@ -167,7 +168,7 @@ TEST_F(Construction, CredoApostoliqueEtTexteLocalParVariante) {
   for (const auto& [variante, texte] : std::vector<std::pair<std::string, std::string>>{
            {"apostolique", "Je crois en Dieu, le Père tout-puissant."}, {"nicee", "Credo local"}}) {
     SCOPED_TRACE(variante);
-    lib::Config c = config();
+    modele::Config c = config();
     c.confession_de_foi = variante;
     auto deck = construire(c);
     ASSERT_TRUE(deck) << deck.error();
@@ -181,7 +182,7 @@ TEST_F(Construction, CredoApostoliqueEtTexteLocalParVariante) {
 }
 
 TEST_F(Construction, EtapesDeCantique) {
-  lib::Config c = config();
+  modele::Config c = config();
   c.cantiques.prelude = "13:1";
   c.cantiques.ouverture = "9:1-2";
   c.cantiques.evangile = "515";
@@ -254,10 +255,10 @@ TEST_F(Construction, EtapesDeCantique) {
 }
 
 TEST_F(Construction, AjustementsEtLogoIllisible) {
-  lib::Config c = config();
-  lib::Ajustement taille;
+  modele::Config c = config();
+  modele::Ajustement taille;
   taille.taille = 8;
-  lib::Ajustement texte;
+  modele::Ajustement texte;
   texte.fr = std::vector<std::string>{"§ Introduction", "3 Des mots"};
   c.ajustements["Ancien Testament · Romains 8 : 18-19|1"] = texte;
   c.ajustements["Prière introductive|1"] = taille;
@@ -296,7 +297,7 @@ TEST_F(Construction, ErreursQuiArretentLaConstruction) {
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.date);
-    lib::Config c = config();
+    modele::Config c = config();
     c.date = k.date;
     c.deroulement = k.deroulement;
     auto deck = construire(c);
@@ -306,7 +307,7 @@ TEST_F(Construction, ErreursQuiArretentLaConstruction) {
 }
 
 TEST_F(Construction, DeuxiemeConstructionServieParLeCache) {
-  lib::Config c = config();
+  modele::Config c = config();
   c.cantiques.prelude = "9";
   ASSERT_TRUE(construire(c));
   const int apres_premiere = serveur.requetes_total();
@@ -349,7 +350,7 @@ TEST_F(Construction, EtapesVidesOuEnEchec) {
   std::filesystem::create_directories(etat.dossier_configuration);
   test::ecrire_texte(etat.dossier_configuration / "textes_locaux.json", R"({"notre_pere":{"fr":"  ","mg":"\n"}})");
 
-  lib::Config c = config();
+  modele::Config c = config();
   c.date = "2025-06-08";
   c.cantiques.fin_actes = "";
   c.lecture_epitre = "Livre inconnu 3:1";
@@ -408,7 +409,7 @@ TEST_F(Construction, ProseSurPlusieursSlidesEtCantiquesUniques) {
   for (int i = 1; i <= 12; ++i) longue += "Phrase numéro " + std::to_string(i) + " de la prière finale, assez longue pour compter. ";
   test::ecrire_texte(etat.dossier_configuration / "textes_locaux.json",
                      Json{{"priere_finale", {{"fr", longue}, {"mg", "Amena."}}}}.dump());
-  lib::Config c = config();
+  modele::Config c = config();
   c.cantiques.offrandes = {"12"};
   c.cantiques.annexes = {" ", "9:1"};
   auto deck = construire(c);

@@ -19,8 +19,8 @@ namespace {
 
 const fs::path exemple = fs::path(ORISANDE_DOSSIER_SOURCES) / "exemples" / "culte.json";
 
-lib::Config config_de_test() {
-  lib::Config c;
+modele::Config config_de_test() {
+  modele::Config c;
   c.date = "2025-06-01";
   c.cantiques.prelude = "9";
   return c;
@@ -50,7 +50,7 @@ TEST(ExportCommande, ResultatDialogueEtAnnulation) {
   lib::DialoguesReponseFixe choix(chemin);
   lib::Contexte contexte{etat, choix};
   auto r = lib::executer_commande("exporter_pptx",
-                                  Json{{"config", lib::config_en_json(config_de_test())}, {"dossier", nullptr}}, contexte);
+                                  Json{{"config", modele::config_en_json(config_de_test())}, {"dossier", nullptr}}, contexte);
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ((*r)["chemin"], chemin);
   EXPECT_EQ(choix.derniere_demande()->dossier_depart, "");
@@ -63,7 +63,7 @@ TEST(ExportCommande, ResultatDialogueEtAnnulation) {
             static_cast<std::ptrdiff_t>(nb));
 
   // Une construction qui échoue : son texte, sans dialogue.
-  lib::Config mauvaise = config_de_test();
+  modele::Config mauvaise = config_de_test();
   mauvaise.date = "2025-06-02";
   lib::DialoguesReponseFixe jamais(chemin);
   auto echec = lib::commande_exporter_pptx(etat, jamais, mauvaise, std::nullopt);
@@ -148,7 +148,7 @@ TEST(ExportLigneDeCommande, ExempleDesDonneesDeDemonstration) {
 // Le déroulement livré a toujours une couverture : un deck vide ne vient que d'ailleurs, et
 // l'export le refuse avant d'ouvrir le dialogue.
 TEST(ExportCommande, DeckSansSlideRefuseSansDialogue) {
-  slides::Deck vide;
+  modele::Deck vide;
   vide.nom_fichier = "Culte_2025-06-01_dimanche_vi_ad_paques.pptx";
   test::DossierTemporaire dossier;
   lib::DialoguesReponseFixe choix((dossier.chemin() / "vide.pptx").string());

@@ -13,12 +13,12 @@
 #include "logo/logo.hpp"
 #include "outils_test.hpp"
 #include "pptx/paquet.hpp"
-#include "slides/deck.hpp"
+#include "modele/deck.hpp"
 
 namespace orisande {
 namespace {
 
-using namespace slides;
+using namespace modele;
 
 struct Sortie {
   bool lance = false;

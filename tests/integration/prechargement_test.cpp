@@ -15,7 +15,7 @@
 
 #include "api/requete_api.hpp"
 #include "contenu/source_documents.hpp"
-#include "lib/config.hpp"
+#include "modele/config.hpp"
 #include "outils_test.hpp"
 #include "serveur_api.hpp"
 #include "slides/construction.hpp"
@@ -23,6 +23,8 @@
 
 namespace orisande::slides {
 namespace {
+
+using namespace orisande::modele;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -36,9 +38,9 @@ const fs::path& donnees_demo() {
 }
 const fs::path culte_exemple = fs::path(ORISANDE_DOSSIER_SOURCES) / "exemples" / "culte.json";
 
-lib::Config config_exemple() {
+modele::Config config_exemple() {
   auto document = Json::parse(test::lire_texte(culte_exemple));
-  auto config = lib::lire_config(document, std::chrono::year{2025} / 12 / 1);
+  auto config = modele::lire_config(document, std::chrono::year{2025} / 12 / 1);
   if (!config) throw std::runtime_error(config.error());
   return *config;
 }

@@ -5,6 +5,7 @@
 #include "slides/ajustements.hpp"
 
 using namespace orisande;
+using namespace orisande::modele;
 using namespace orisande::slides;
 
 namespace {
@@ -67,7 +68,7 @@ TEST(Ajustements, TailleBorneeEtOriginalConserve) {
   for (const auto& [demande, obtenue] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{{8, 12}, {90, 72}, {40, 40}}) {
     SCOPED_TRACE(demande);
     Deck d = deck_exemple();
-    lib::Ajustement a;
+    modele::Ajustement a;
     a.taille = demande;
     appliquer_ajustements(d, {{"Évangile · Jean 3 : 16|2", a}});
     const auto& slide = d.slides[2];
@@ -81,12 +82,12 @@ TEST(Ajustements, TailleBorneeEtOriginalConserve) {
 TEST(Ajustements, TexteCouvertureEtSlidesSansChangement) {
   Deck d = deck_exemple();
   const auto plan_avant = d.plan.size();
-  lib::Ajustement texte;
+  modele::Ajustement texte;
   texte.fr = std::vector<std::string>{"§ Lecture", "3 Ary hoy Jesosy"};
-  lib::Ajustement couverture;
+  modele::Ajustement couverture;
   couverture.couverture = std::map<std::string, std::string>{{"titre_fr", "  Jour de Pâques "}, {"inconnu", "x"}};
   couverture.taille = 50;  // sans effet sur une couverture
-  lib::Ajustement section;
+  modele::Ajustement section;
   section.taille = 20;
   appliquer_ajustements(d, {{"Programme du culte|1", couverture},
                             {"Évangile · Jean 3 : 16|1", texte},

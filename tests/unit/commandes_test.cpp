@@ -8,7 +8,7 @@
 #include "commun/fichiers.hpp"
 #include "lib/commandes.hpp"
 #include "lib/commandes_config.hpp"
-#include "lib/config.hpp"
+#include "modele/config.hpp"
 #include "outils_test.hpp"
 
 using namespace orisande;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/config.hpp"
+#include "modele/config.hpp"
 
 using namespace orisande;
-using namespace orisande::lib;
+using namespace orisande::modele;
 using namespace std::chrono;
 
 namespace {

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "logo/logo.hpp"
-#include "slides/deck.hpp"
+#include "modele/deck.hpp"
 
-namespace orisande::slides {
+namespace orisande::modele {
 namespace {
 
 Bilingue bilingue(std::string entete) {
@@ -159,4 +159,4 @@ TEST(DeckEnJson, SlideOriginalEtLogo) {
 }
 
 }  // namespace
-}  // namespace orisande::slides
+}  // namespace orisande::modele

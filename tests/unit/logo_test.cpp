@@ -18,7 +18,7 @@
 namespace orisande {
 namespace {
 
-using logo::Logo;
+using modele::Logo;
 
 std::string octets(std::initializer_list<int> valeurs) {
   std::string s;
@@ -53,7 +53,7 @@ std::string trame(int marqueur, int hauteur, int largeur) {
 const std::string soi = octets({0xFF, 0xD8});
 const std::string eoi = octets({0xFF, 0xD9});
 
-std::string texte_json(const Logo& l) { return logo::logo_en_json(l).dump(); }
+std::string texte_json(const Logo& l) { return modele::logo_en_json(l).dump(); }
 
 TEST(LireLogo, OctetsReconnusEtMesures) {
   struct Cas {

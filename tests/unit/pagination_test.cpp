@@ -11,6 +11,8 @@
 namespace orisande::slides {
 namespace {
 
+using namespace orisande::modele;
+
 using Tailles = std::vector<std::uint32_t>;
 
 /// Un mot répété jusqu'à `n` caractères exactement, sans ponctuation.

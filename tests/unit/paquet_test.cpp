@@ -13,17 +13,17 @@
 #include "controle_xml.hpp"
 #include "logo/logo.hpp"
 #include "pptx/paquet.hpp"
-#include "slides/deck.hpp"
+#include "modele/deck.hpp"
 
 namespace orisande::pptx {
 namespace {
 
-using slides::Bilingue;
-using slides::Couverture;
-using slides::Deck;
-using slides::Section;
-using slides::StyleParagraphe;
-using slides::TitreCantique;
+using modele::Bilingue;
+using modele::Couverture;
+using modele::Deck;
+using modele::Section;
+using modele::StyleParagraphe;
+using modele::TitreCantique;
 using test::ArchiveLue;
 using test::DocumentXml;
 
@@ -36,7 +36,7 @@ Deck deck_de_trois_slides() {
   deck.date_fr = "dimanche 6 décembre 2026";
   deck.date_mg = "Alahady 6 Desambra 2026";
   deck.paroisse = "FLM Paris";
-  slides::ajouter_etape(deck, "Programme du culte", "Fandaharam-potoana",
+  modele::ajouter_etape(deck, "Programme du culte", "Fandaharam-potoana",
                         {Couverture{"2e dimanche de l'Avent", "Alahady faha-2", "Programme du culte",
                                     "Fandaharam-potoana", deck.date_fr, deck.date_mg, "", "", "FLM Paris"}});
   Bilingue b;
@@ -45,14 +45,14 @@ Deck deck_de_trois_slides() {
   b.fr = {{"Louez l'Éternel", StyleParagraphe::ligne, std::nullopt}};
   b.mg = {{"Miderà an'i Jehovah", StyleParagraphe::ligne, std::nullopt}};
   b.genre = "cantique";
-  slides::ajouter_etape(deck, "Cantique · 9", "Hira", {TitreCantique{9, "Louez", "Miderà", "", "3 strophes", "Andininy 3"}, b});
+  modele::ajouter_etape(deck, "Cantique · 9", "Hira", {TitreCantique{9, "Louez", "Miderà", "", "3 strophes", "Andininy 3"}, b});
   return deck;
 }
 
-logo::Logo logo_de(const std::string& fichier) {
+modele::Logo logo_de(const std::string& fichier) {
   auto l = logo::lire_logo(std::string(ORISANDE_FIXTURES) + "/logo/" + fichier);
   EXPECT_TRUE(l.has_value()) << (l ? "" : l.error());
-  return l.value_or(logo::Logo{});
+  return l.value_or(modele::Logo{});
 }
 
 ArchiveLue paquet(const Deck& deck, std::string_view accent = "1E3A8A") {
@@ -303,7 +303,7 @@ TEST(PaquetPptx, PartiesValidesEtCoherentes) {
   Deck deck = deck_de_trois_slides();
   verifier_paquet(paquet(deck, "AB12CD"));
   deck.logo = logo_de("logo_400x100.jpg");
-  slides::ajouter_etape(deck, "Fin", "Farany", {Section{"Fin", "Farany", "Allez en paix", ""}});
+  modele::ajouter_etape(deck, "Fin", "Farany", {Section{"Fin", "Farany", "Allez en paix", ""}});
   verifier_paquet(paquet(deck, "AB12CD"));
 }
 

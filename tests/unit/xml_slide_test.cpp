@@ -13,19 +13,19 @@
 #include "logo/logo.hpp"
 #include "pptx/xml.hpp"
 #include "pptx/xml_slide.hpp"
-#include "slides/deck.hpp"
+#include "modele/deck.hpp"
 
 namespace orisande::pptx {
 namespace {
 
-using slides::Bilingue;
-using slides::Contenu;
-using slides::Couverture;
-using slides::Deck;
-using slides::Paragraphe;
-using slides::Section;
-using slides::StyleParagraphe;
-using slides::TitreCantique;
+using modele::Bilingue;
+using modele::Contenu;
+using modele::Couverture;
+using modele::Deck;
+using modele::Paragraphe;
+using modele::Section;
+using modele::StyleParagraphe;
+using modele::TitreCantique;
 using test::DocumentXml;
 
 constexpr const char* accent = "AB12CD";
@@ -35,7 +35,7 @@ Deck deck_de(Contenu contenu) {
   Deck deck;
   deck.paroisse = "FLM Paris";
   deck.date_fr = "dimanche 6 décembre 2026";
-  slides::ajouter_etape(deck, "Étape", "Dingana", {std::move(contenu)});
+  modele::ajouter_etape(deck, "Étape", "Dingana", {std::move(contenu)});
   return deck;
 }
 
@@ -347,9 +347,9 @@ TEST(XmlSlide, PiedDePage) {
   Deck deck;
   deck.paroisse = "FLM Paris";
   deck.date_fr = "dimanche 6 décembre 2026";
-  for (int i = 0; i < 9; ++i) slides::ajouter_etape(deck, "Avant", "", {Section{}});
-  slides::ajouter_etape(deck, "Lecture", "Vakiteny", std::vector<Contenu>(5, Section{"x", "y", "", ""}));
-  for (int i = 0; i < 26; ++i) slides::ajouter_etape(deck, "Après", "Aorian'", {Section{"x", "y", "", ""}});
+  for (int i = 0; i < 9; ++i) modele::ajouter_etape(deck, "Avant", "", {Section{}});
+  modele::ajouter_etape(deck, "Lecture", "Vakiteny", std::vector<Contenu>(5, Section{"x", "y", "", ""}));
+  for (int i = 0; i < 26; ++i) modele::ajouter_etape(deck, "Après", "Aorian'", {Section{"x", "y", "", ""}});
   ASSERT_EQ(deck.slides.size(), 40u);
 
   DocumentXml troisieme(dessin(deck, 11));  // 12e slide, 3e des 5 de son étape
@@ -379,7 +379,7 @@ TEST(XmlSlide, PiedLongEnPetitsCaracteres) {
   Deck deck;
   deck.paroisse = std::string(40, 'p');
   deck.date_fr = "dimanche 6 décembre 2026";  // 40 + 3 + 24 = 67 caractères : 9 points
-  slides::ajouter_etape(deck, std::string(70, 's'), "", {Section{}});
+  modele::ajouter_etape(deck, std::string(70, 's'), "", {Section{}});
   DocumentXml doc(dessin(deck));
   EXPECT_EQ(doc.valeur(forme(4) + "/p:txBody/a:p/a:r/a:rPr/@sz"), "900");
   EXPECT_EQ(doc.valeur(forme(5) + "/p:txBody/a:p/a:r/a:rPr/@sz"), "1100");

@@ -1,4 +1,4 @@
-#include "lib/config.hpp"
+#include "modele/config.hpp"
 
 #include <ctime>
 #include <limits>
@@ -7,7 +7,7 @@
 
 #include "commun/json.hpp"
 
-namespace orisande::lib {
+namespace orisande::modele {
 
 using std::chrono::days;
 using std::chrono::sys_days;
@@ -273,4 +273,4 @@ Resultat<Config> lire_texte_config(std::string_view texte, year_month_day aujour
 
 std::string nom_fichier_config(const Config& config) { return "culte_" + config.date + ".json"; }
 
-}  // namespace orisande::lib
+}  // namespace orisande::modele

@@ -10,7 +10,7 @@
 
 #include "commun/resultat.hpp"
 
-namespace orisande::lib {
+namespace orisande::modele {
 
 /// Spécification de cantique pour chaque moment du culte ; un texte vide : pas de cantique.
 struct Cantiques {
@@ -77,4 +77,4 @@ Resultat<Config> lire_texte_config(std::string_view texte, std::chrono::year_mon
 /// Nom de fichier proposé à l'enregistrement : « culte_ », la date, « .json ».
 std::string nom_fichier_config(const Config& config);
 
-}  // namespace orisande::lib
+}  // namespace orisande::modele

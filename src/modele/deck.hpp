@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "commun/resultat.hpp"
-#include "logo/logo.hpp"
+#include "modele/logo.hpp"
 
-namespace orisande::slides {
+namespace orisande::modele {
 
 /// Style d'un paragraphe, dans l'ordre de l'énumération.
 enum class StyleParagraphe { normal, intro, verset, ligne };
@@ -87,7 +87,7 @@ struct Deck {
   std::string date_mg;
   std::string nom_fichier;
   std::string paroisse;
-  std::optional<logo::Logo> logo;
+  std::optional<Logo> logo;
 };
 
 /// Ajoute une étape : une slide par contenu, dans l'ordre, avec clé et pied, puis une entrée
@@ -110,4 +110,4 @@ Json slide_en_json(const Slide& slide);
 /// Forme JSON du deck entier, membres dans l'ordre du modèle ; les absents valent null.
 Json deck_en_json(const Deck& deck);
 
-}  // namespace orisande::slides
+}  // namespace orisande::modele

@@ -1,10 +1,10 @@
-#include "slides/deck.hpp"
+#include "modele/deck.hpp"
 
 #include <utility>
 
 #include "commun/utf8.hpp"
 
-namespace orisande::slides {
+namespace orisande::modele {
 
 std::string_view nom_style(StyleParagraphe style) {
   switch (style) {
@@ -141,8 +141,8 @@ Json deck_en_json(const Deck& deck) {
   j["date_mg"] = deck.date_mg;
   j["nom_fichier"] = deck.nom_fichier;
   j["paroisse"] = deck.paroisse;
-  j["logo"] = deck.logo ? logo::logo_en_json(*deck.logo) : Json(nullptr);
+  j["logo"] = deck.logo ? logo_en_json(*deck.logo) : Json(nullptr);
   return j;
 }
 
-}  // namespace orisande::slides
+}  // namespace orisande::modele
