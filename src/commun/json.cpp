@@ -44,6 +44,10 @@ long quatre_hexa(std::string_view t, std::size_t i) {
   return v;
 }
 
+// Imbrication la plus profonde acceptée, bien au-delà de tout document du programme ou de l'API :
+// au-delà, toute copie ou écriture (récursives) du document ferait déborder la pile.
+constexpr std::size_t profondeur_max = 512;
+
 bool surrogat_haut(long v) { return v >= 0xD800 && v <= 0xDBFF; }
 bool surrogat_bas(long v) { return v >= 0xDC00 && v <= 0xDFFF; }
 
@@ -84,6 +88,9 @@ class Controle {
           if (attente == Attente::valeur_apres_virgule && c == ']') return Faute{virgule, "virgule en trop"};
           if (fin) return Faute{i_, "fin du texte inattendue : une valeur manque"};
           if (c == '{' || c == '[') {
+            if (pile_.size() == profondeur_max) {
+              return Faute{i_, fmt::format("imbrication trop profonde (plus de {} niveaux)", profondeur_max)};
+            }
             pile_.push_back(c);
             ++i_;
             attente = c == '{' ? Attente::cle_ou_fin_objet : Attente::valeur_ou_fin_tableau;
@@ -255,6 +262,29 @@ std::string position_lisible(std::string_view t, std::size_t position) {
   return fmt::format("ligne {}, colonne {}", ligne, colonne);
 }
 
+// Vrai quand les crochets et accolades (hors des textes) s'imbriquent au-delà de `profondeur_max`.
+bool trop_profond(std::string_view t) {
+  std::size_t profondeur = 0;
+  bool dans_texte = false;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (dans_texte) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        dans_texte = false;
+      }
+    } else if (c == '"') {
+      dans_texte = true;
+    } else if (c == '[' || c == '{') {
+      if (++profondeur > profondeur_max) return true;
+    } else if ((c == ']' || c == '}') && profondeur > 0) {
+      --profondeur;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string faute_de_syntaxe_json(std::string_view texte) {
@@ -264,6 +294,12 @@ std::string faute_de_syntaxe_json(std::string_view texte) {
 }
 
 Resultat<Json> lire_json(std::string_view texte) {
+  // La bibliothèque lit sans peine une imbrication sans fin ; c'est ensuite qu'elle casserait.
+  if (trop_profond(texte)) {
+    std::string description = faute_de_syntaxe_json(texte);
+    if (description.empty()) description = "document JSON invalide";
+    return erreur(std::move(description));
+  }
   try {
     return Json::parse(texte);
   } catch (const Json::exception&) {

@@ -11,7 +11,8 @@ namespace orisande::commun {
 /// Analyse `texte` comme un document JSON.
 /// Échec : « ligne {}, colonne {} : {} » en français (« ligne 3, colonne 7 : virgule en trop »),
 /// lignes et colonnes comptées à partir de 1, les colonnes en caractères. Le texte n'y est
-/// jamais recopié : le message reste de l'UTF-8 valide quel que soit le document.
+/// jamais recopié : le message reste de l'UTF-8 valide quel que soit le document. Plus de 512
+/// niveaux d'imbrication : « imbrication trop profonde (plus de 512 niveaux) ».
 Resultat<Json> lire_json(std::string_view texte);
 
 /// La description française de la première faute de syntaxe de `texte`, avec sa ligne et sa

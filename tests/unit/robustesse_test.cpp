@@ -57,6 +57,17 @@ TEST(LireJson, FautesEnFrancaisAvecLigneEtColonne) {
   EXPECT_EQ(commun::lire_json(R"({"a":[1,2.5e3,true,null,"\ud83d\ude00"]})").value()["a"][1], 2500.0);
 }
 
+TEST(LireJson, ImbricationTropProfondeRefusee) {
+  // Lu sans limite, un tel document faisait déborder la pile dès sa première copie (fuzz/regressions).
+  const auto imbrique = [](std::size_t n) { return std::string(n, '[') + std::string(n, ']'); };
+  EXPECT_TRUE(commun::lire_json(imbrique(512)).has_value());
+  EXPECT_EQ(commun::lire_json(imbrique(513)).error(), "ligne 1, colonne 513 : imbrication trop profonde (plus de 512 niveaux)");
+  const std::string calendrier = R"([{"date": "2025-06-01", "x": )" + imbrique(200000) + "}]";
+  EXPECT_EQ(commun::lire_json(calendrier).error(), "ligne 1, colonne 540 : imbrication trop profonde (plus de 512 niveaux)");
+  // Les crochets d'un texte ne comptent pas.
+  EXPECT_EQ(commun::lire_json("[\"" + std::string(2000, '[') + "\"]").value()[0].get<std::string>().size(), 2000u);
+}
+
 TEST(RemplacerSurrogatsIsoles, UFFFDALaPlaceDeLaMoitieSeule) {
   struct Cas {
     std::string entree, sortie;
