@@ -20,7 +20,7 @@
 #include "api/client_http.hpp"
 #include "commun/resultat.hpp"
 #include "modele/config.hpp"
-#include "lib/etat.hpp"
+#include "commandes/etat.hpp"
 #include "serveur_api.hpp"
 #include "slides/construction.hpp"
 
@@ -44,8 +44,8 @@ modele::Config config_exemple() {
   return *config;
 }
 
-lib::Etat etat_pour(const std::string& base, const fs::path& cache) {
-  lib::Etat etat;
+commandes::Etat etat_pour(const std::string& base, const fs::path& cache) {
+  commandes::Etat etat;
   etat.acces.base_api = base;
   etat.acces.dossier_cache = cache;
   etat.dossier_configuration = cache / "config";
@@ -89,14 +89,14 @@ int main(int argc, char** argv) {
     int documents = 0;
     for (int r = 0; r < repetitions; ++r) {
       const fs::path cache = racine / fmt::format("{}-{}", delai_ms, r);
-      const lib::Etat etat = etat_pour(serveur.base(), cache);
+      const commandes::Etat etat = etat_pour(serveur.base(), cache);
       const int avant = serveur.requetes_total();
       froids.push_back(chronometrer([&] { return slides::construire_deck(config, etat.acces, etat.dossier_configuration); }));
       documents = serveur.requetes_total() - avant;
       chauds.push_back(chronometrer([&] { return slides::construire_deck(config, etat.acces, etat.dossier_configuration); }));
     }
     // La référence : la construction qui attend chaque document avant de demander le suivant.
-    const lib::Etat etat_sequentiel = etat_pour(serveur.base(), racine / fmt::format("{}-sequentiel", delai_ms));
+    const commandes::Etat etat_sequentiel = etat_pour(serveur.base(), racine / fmt::format("{}-sequentiel", delai_ms));
     const double sequentiel = chronometrer([&] {
       return slides::construire_deck(config, std::nullopt, slides::SourcesConstruction::depuis_api(etat_sequentiel.acces));
     });

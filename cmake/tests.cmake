@@ -1,9 +1,9 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# Une panne que les tests peuvent injecter dans chaque commande (src/lib/commandes.cpp), pour
+# Une panne que les tests peuvent injecter dans chaque commande (src/commandes/commandes.cpp), pour
 # vérifier que le filet des exceptions la rattrape.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/lib/commandes.cpp PROPERTIES
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/commandes/commandes.cpp PROPERTIES
                             COMPILE_DEFINITIONS ORISANDE_PANNES_INJECTEES)
 
 # Aides communes aux tests (serveur d'API de test, dossiers temporaires…).

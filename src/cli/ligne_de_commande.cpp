@@ -16,9 +16,9 @@
 #include "commun/json.hpp"
 #include "commun/resultat.hpp"
 #include "commun/utf8.hpp"
-#include "lib/commandes.hpp"
-#include "lib/commandes_config.hpp"
-#include "lib/etat.hpp"
+#include "commandes/commandes.hpp"
+#include "commandes/commandes_config.hpp"
+#include "commandes/etat.hpp"
 
 namespace orisande::cli {
 
@@ -124,10 +124,10 @@ int commande(const Options& o) {
     if (!lu) return usage("arguments JSON illisibles : " + lu.error());
     arguments = std::move(*lu);
   }
-  const lib::Etat etat = lib::preparer_etat();
-  lib::DialoguesReponseFixe dialogues(o.choix);
-  lib::Contexte contexte{etat, dialogues, lib::lanceur_bureau()};
-  const auto resultat = lib::executer_commande(o.mots[1], arguments, contexte);
+  const commandes::Etat etat = commandes::preparer_etat();
+  commandes::DialoguesReponseFixe dialogues(o.choix);
+  commandes::Contexte contexte{etat, dialogues, commandes::lanceur_bureau()};
+  const auto resultat = commandes::executer_commande(o.mots[1], arguments, contexte);
   if (!resultat) {
     std::cerr << resultat.error() << '\n';
     return sortie_refus;
@@ -139,8 +139,8 @@ int commande(const Options& o) {
 int lister_commandes(const Options& o) {
   if (const auto option = option_inconnue(o.mots)) return usage_option_inconnue(*option);
   if (const auto refus = refuser_mots_en_trop(o.mots)) return *refus;
-  for (const auto& c : lib::table_des_commandes()) {
-    std::cout << c.nom << (c.execution == lib::Execution::async ? " (async)" : " (sync)");
+  for (const auto& c : commandes::table_des_commandes()) {
+    std::cout << c.nom << (c.execution == commandes::Execution::async ? " (async)" : " (sync)");
     for (const auto& a : c.arguments) std::cout << ' ' << a.nom << ':' << a.type_json;
     std::cout << '\n';
   }
@@ -149,17 +149,17 @@ int lister_commandes(const Options& o) {
 
 // Lit le culte enregistré dans `chemin`, comme le fait le chargement depuis la page.
 Resultat<Json> lire_culte(const std::string& chemin) {
-  lib::DialoguesReponseFixe dialogue(chemin);
-  return lib::commande_charger_config(dialogue);
+  commandes::DialoguesReponseFixe dialogue(chemin);
+  return commandes::commande_charger_config(dialogue);
 }
 
 // Exécute une commande de la table sur le culte enregistré dans `culte`, comme la page ;
 // `dialogues` répond à son dialogue de fichier.
-Resultat<Json> commande_sur_culte(const char* nom, const std::string& culte, Json arguments, lib::Dialogues& dialogues) {
+Resultat<Json> commande_sur_culte(const char* nom, const std::string& culte, Json arguments, commandes::Dialogues& dialogues) {
   auto config = lire_culte(culte);
   if (!config) return erreur(config.error());
   arguments["config"] = std::move(*config);
-  lib::Etat etat = lib::preparer_etat();
+  commandes::Etat etat = commandes::preparer_etat();
   // Sur un terminal, l'avancement des téléchargements tient sur une ligne qui se met à jour ;
   // redirigé, stderr ne reçoit rien de plus.
   bool ligne_ecrite = false;
@@ -169,8 +169,8 @@ Resultat<Json> commande_sur_culte(const char* nom, const std::string& culte, Jso
       ligne_ecrite = true;
     };
   }
-  lib::Contexte contexte{etat, dialogues};
-  auto resultat = lib::executer_commande(nom, arguments, contexte);
+  commandes::Contexte contexte{etat, dialogues};
+  auto resultat = commandes::executer_commande(nom, arguments, contexte);
   if (ligne_ecrite) std::cerr << '\n';
   return resultat;
 }
@@ -178,10 +178,10 @@ Resultat<Json> commande_sur_culte(const char* nom, const std::string& culte, Jso
 // Le dialogue d'enregistrement de l'export, répondu par « -o » : un dossier existant (ou un
 // chemin finissant par « / ») reçoit le nom proposé, un nom sans aucune extension reçoit la
 // première du filtre (« .pptx »), tout autre nom est gardé tel quel.
-class DialogueSortie final : public lib::Dialogues {
+class DialogueSortie final : public commandes::Dialogues {
  public:
   explicit DialogueSortie(std::string sortie) : sortie_(std::move(sortie)) {}
-  Resultat<std::optional<std::string>> demander(const lib::DemandeFichier& demande) override {
+  Resultat<std::optional<std::string>> demander(const commandes::DemandeFichier& demande) override {
     // Un octet nul couperait le chemin : l'écriture le refusera, sans qu'on en regarde le début.
     if (commun::contient_octet_nul(sortie_)) return sortie_;
     struct stat infos {};
@@ -200,7 +200,7 @@ class DialogueSortie final : public lib::Dialogues {
 int construire(const Options& o) {
   if (const auto option = option_inconnue(o.mots)) return usage_option_inconnue(*option);
   if (o.mots.size() != 2) return usage("usage : orisande construire CULTE.json");
-  lib::DialoguesReponseFixe aucun(std::nullopt);
+  commandes::DialoguesReponseFixe aucun(std::nullopt);
   const auto deck = commande_sur_culte("construire", o.mots[1], Json::object(), aucun);
   if (!deck) {
     std::cerr << deck.error() << '\n';
@@ -299,7 +299,7 @@ int executer(const std::vector<std::string>& mots) {
       return sortie_ok;
     }
     if (demande_version(m)) {
-      std::cout << lib::nom_produit << ' ' << lib::version_application << '\n';
+      std::cout << commandes::nom_produit << ' ' << commandes::version_application << '\n';
       return sortie_ok;
     }
   }

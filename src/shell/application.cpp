@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "lib/commandes_config.hpp"
-#include "lib/dialogues.hpp"
-#include "lib/etat.hpp"
+#include "commandes/commandes_config.hpp"
+#include "commandes/dialogues.hpp"
+#include "commandes/etat.hpp"
 #include "shell/fenetre.hpp"
 
 namespace orisande::shell {
@@ -22,7 +22,7 @@ namespace {
 // boucle s'arrête, des commandes async peuvent encore tourner sur les fils de travail.
 struct Application {
   OptionsFenetre options;
-  std::optional<lib::Etat> etat;
+  std::optional<commandes::Etat> etat;
   std::unique_ptr<Fenetre> fenetre;
   GtkApplication* gtk = nullptr;
   // Les cultes ouverts avant la fin du chargement de la page, envoyés dès qu'elle est prête.
@@ -87,8 +87,8 @@ Json lire_culte_ouvert(GFile* fichier) {
     g_free(uri);
     return detail;
   }
-  lib::DialoguesReponseFixe dialogue{std::string(chemin)};
-  const auto config = lib::commande_charger_config(dialogue);
+  commandes::DialoguesReponseFixe dialogue{std::string(chemin)};
+  const auto config = commandes::commande_charger_config(dialogue);
   if (config) {
     detail["config"] = *config;
   } else {
@@ -120,7 +120,7 @@ void chargement_change(WebKitWebView*, WebKitLoadEvent evenement, gpointer donne
 
 // Mise en place, une fois, sur le fil principal, avant que la page ne puisse appeler quoi que ce soit.
 void demarrer(GApplication*, gpointer donnees) {
-  static_cast<Application*>(donnees)->etat = lib::preparer_etat();
+  static_cast<Application*>(donnees)->etat = commandes::preparer_etat();
   poser_icone();
 }
 
@@ -153,18 +153,18 @@ int lancer_application(int argc, char** argv) {
   app->options = retirer_options(argc, argv);
   // Le gestionnaire de fenêtres voit l'identifiant de l'application (WM_CLASS), le même que
   // celui de l'entrée de menu : il relie ainsi la fenêtre à son entrée et à son icône.
-  g_set_prgname(lib::id_application);
-  g_set_application_name(lib::nom_produit);
+  g_set_prgname(commandes::id_application);
+  g_set_application_name(commandes::nom_produit);
   if (!gtk_init_check(&argc, &argv)) {
     std::cerr << "erreur au lancement de Orisande\n";
     return 1;
   }
-  gdk_set_program_class(lib::id_application);
+  gdk_set_program_class(commandes::id_application);
   // Une seule fenêtre : un deuxième lancement confie ses fichiers à la copie déjà ouverte.
   // Piloté par un test, le programme ne confie jamais la main à une copie déjà lancée.
   const auto drapeaux = static_cast<GApplicationFlags>(
       G_APPLICATION_HANDLES_OPEN | (app->options.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS));
-  app->gtk = gtk_application_new(lib::id_application, drapeaux);
+  app->gtk = gtk_application_new(commandes::id_application, drapeaux);
   g_signal_connect(app->gtk, "startup", G_CALLBACK(demarrer), app);
   g_signal_connect(app->gtk, "activate", G_CALLBACK(activer), app);
   g_signal_connect(app->gtk, "open", G_CALLBACK(ouvrir), app);

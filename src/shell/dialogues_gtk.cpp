@@ -12,7 +12,7 @@ namespace {
 
 // Une demande en cours : remplie sur le fil principal, attendue par le fil appelant.
 struct Attente {
-  const lib::DemandeFichier& demande;
+  const commandes::DemandeFichier& demande;
   GtkWindow* parent;
   std::mutex mutex;
   std::condition_variable fini;
@@ -59,8 +59,8 @@ void repondu(GtkNativeDialog* dialogue, gint reponse, gpointer donnees) {
 // Sur le fil principal : GTK ne se touche que là.
 gboolean montrer(gpointer donnees) {
   auto* attente = static_cast<Attente*>(donnees);
-  const lib::DemandeFichier& demande = attente->demande;
-  const bool enregistrer = demande.genre == lib::GenreDialogue::enregistrer;
+  const commandes::DemandeFichier& demande = attente->demande;
+  const bool enregistrer = demande.genre == commandes::GenreDialogue::enregistrer;
   GtkFileChooserNative* dialogue =
       gtk_file_chooser_native_new(nullptr, attente->parent,
                                   enregistrer ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
@@ -100,7 +100,7 @@ Resultat<std::optional<std::string>> DialoguesGtk::reponse_suivante() {
   return std::optional<std::string>(ligne);
 }
 
-Resultat<std::optional<std::string>> DialoguesGtk::demander(const lib::DemandeFichier& demande) {
+Resultat<std::optional<std::string>> DialoguesGtk::demander(const commandes::DemandeFichier& demande) {
   if (reponse_fixe_) return reponse_fixe_;
   if (fichier_reponses_) return reponse_suivante();
   Attente attente{demande, parent_, {}, {}, false, {}};

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "lib/bureau.hpp"
-#include "lib/etat.hpp"
+#include "commandes/bureau.hpp"
+#include "commandes/etat.hpp"
 #include "shell/page_embarquee.hpp"
 #include "shell/pont.hpp"
 
@@ -20,8 +20,8 @@ constexpr int hauteur_minimale = 640;
 
 // Le stockage de la page (stockage local) et son cache, dans les dossiers de l'utilisateur.
 WebKitWebContext* creer_contexte_web() {
-  gchar* donnees = g_build_filename(g_get_user_data_dir(), lib::id_application, nullptr);
-  gchar* cache = g_build_filename(g_get_user_cache_dir(), lib::id_application, "webkit", nullptr);
+  gchar* donnees = g_build_filename(g_get_user_data_dir(), commandes::id_application, nullptr);
+  gchar* cache = g_build_filename(g_get_user_cache_dir(), commandes::id_application, "webkit", nullptr);
   WebKitWebsiteDataManager* gestionnaire = webkit_website_data_manager_new(
       "base-data-directory", donnees, "base-cache-directory", cache, nullptr);
   g_free(donnees);
@@ -46,10 +46,10 @@ gboolean decider(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDec
     webkit_policy_decision_ignore(decision);
     auto* fenetre = static_cast<Fenetre*>(donnees);
     // Un lien refusé ou un lanceur introuvable : rien ne s'ouvre, la page reste telle quelle.
-    (void)lib::commande_ouvrir_url(fenetre->contexte().lanceur, adresse);
+    (void)commandes::commande_ouvrir_url(fenetre->contexte().lanceur, adresse);
     return TRUE;
   }
-  if (std::string_view(adresse).starts_with(lib::adresse_page)) {
+  if (std::string_view(adresse).starts_with(commandes::adresse_page)) {
     webkit_policy_decision_use(decision);
   } else {
     webkit_policy_decision_ignore(decision);
@@ -104,9 +104,9 @@ WebKitWebView* vue_pour_pilote(WebKitAutomationSession*, gpointer donnees) {
 
 void pilotage_demarre(WebKitWebContext*, WebKitAutomationSession* session, gpointer donnees) {
   WebKitApplicationInfo* infos = webkit_application_info_new();
-  webkit_application_info_set_name(infos, lib::nom_produit);
+  webkit_application_info_set_name(infos, commandes::nom_produit);
   unsigned majeure = 0, mineure = 0, correctif = 0;
-  std::sscanf(lib::version_application, "%u.%u.%u", &majeure, &mineure, &correctif);
+  std::sscanf(commandes::version_application, "%u.%u.%u", &majeure, &mineure, &correctif);
   webkit_application_info_set_version(infos, majeure, mineure, correctif);
   webkit_automation_session_set_application_info(session, infos);
   webkit_application_info_unref(infos);
@@ -115,7 +115,7 @@ void pilotage_demarre(WebKitWebContext*, WebKitAutomationSession* session, gpoin
 
 }  // namespace
 
-Fenetre::Fenetre(GtkApplication* application, const lib::Etat& etat, const OptionsFenetre& options) {
+Fenetre::Fenetre(GtkApplication* application, const commandes::Etat& etat, const OptionsFenetre& options) {
   WebKitWebContext* contexte_web = creer_contexte_web();
   if (options.automation) {
     webkit_web_context_set_automation_allowed(contexte_web, TRUE);
@@ -140,7 +140,7 @@ Fenetre::Fenetre(GtkApplication* application, const lib::Etat& etat, const Optio
   // Les réponses préparées d'avance ne valent que pour une fenêtre pilotée par un test.
   dialogues_ = std::make_unique<DialoguesGtk>(fenetre_, options.automation ? options.choix : std::nullopt,
                                               options.automation ? options.reponses_dialogues : std::nullopt);
-  contexte_ = std::make_unique<lib::Contexte>(lib::Contexte{etat, *dialogues_, lib::lanceur_bureau()});
+  contexte_ = std::make_unique<commandes::Contexte>(commandes::Contexte{etat, *dialogues_, commandes::lanceur_bureau()});
   installer_pont(contenu, *this);
   g_object_unref(contenu);
 
@@ -150,7 +150,7 @@ Fenetre::Fenetre(GtkApplication* application, const lib::Etat& etat, const Optio
   g_signal_connect(vue_, "script-dialog", G_CALLBACK(dialogue_script), this);
   g_signal_connect(vue_, "close", G_CALLBACK(fermeture_demandee), this);
 
-  webkit_web_view_load_uri(vue_, (std::string(lib::adresse_page) + "index.html").c_str());
+  webkit_web_view_load_uri(vue_, (std::string(commandes::adresse_page) + "index.html").c_str());
   gtk_widget_show_all(GTK_WIDGET(fenetre_));
 }
 
@@ -165,16 +165,16 @@ void Fenetre::detruite(GtkWidget*, gpointer fenetre) {
   f->vue_ = nullptr;
 }
 
-Resultat<Json> Fenetre::operer(lib::OperationFenetre operation) {
+Resultat<Json> Fenetre::operer(commandes::OperationFenetre operation) {
   if (!fenetre_) return erreur("La fenêtre est fermée");
   switch (operation) {
-    case lib::OperationFenetre::entrer_plein_ecran:
+    case commandes::OperationFenetre::entrer_plein_ecran:
       gtk_window_fullscreen(fenetre_);
       return Json(nullptr);
-    case lib::OperationFenetre::quitter_plein_ecran:
+    case commandes::OperationFenetre::quitter_plein_ecran:
       gtk_window_unfullscreen(fenetre_);
       return Json(nullptr);
-    case lib::OperationFenetre::est_plein_ecran:
+    case commandes::OperationFenetre::est_plein_ecran:
       return Json(plein_ecran_);
   }
   return erreur("Opération de fenêtre inconnue");

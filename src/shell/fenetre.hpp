@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "lib/commandes.hpp"
-#include "lib/pont.hpp"
+#include "commandes/commandes.hpp"
+#include "commandes/pont.hpp"
 #include "shell/dialogues_gtk.hpp"
 
 namespace orisande::shell {
@@ -30,7 +30,7 @@ struct OptionsFenetre {
 class Fenetre {
  public:
   /// Crée la fenêtre, la montre et charge la page.
-  Fenetre(GtkApplication* application, const lib::Etat& etat, const OptionsFenetre& options);
+  Fenetre(GtkApplication* application, const commandes::Etat& etat, const OptionsFenetre& options);
   Fenetre(const Fenetre&) = delete;
   Fenetre& operator=(const Fenetre&) = delete;
 
@@ -38,9 +38,9 @@ class Fenetre {
   GtkWindow* fenetre() const { return fenetre_; }
   WebKitWebView* vue() const { return vue_; }
   /// Le contexte des commandes (état, dialogues, lanceur), partagé par tous les fils.
-  lib::Contexte& contexte() { return *contexte_; }
+  commandes::Contexte& contexte() { return *contexte_; }
   /// Exécute une opération de fenêtre demandée par la page (fil principal).
-  Resultat<Json> operer(lib::OperationFenetre operation);
+  Resultat<Json> operer(commandes::OperationFenetre operation);
 
  private:
   static gboolean etat_change(GtkWidget*, GdkEventWindowState* evenement, gpointer fenetre);
@@ -49,7 +49,7 @@ class Fenetre {
   GtkWindow* fenetre_ = nullptr;
   WebKitWebView* vue_ = nullptr;
   std::unique_ptr<DialoguesGtk> dialogues_;
-  std::unique_ptr<lib::Contexte> contexte_;
+  std::unique_ptr<commandes::Contexte> contexte_;
   bool plein_ecran_ = false;
 };
 

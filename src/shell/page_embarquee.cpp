@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "lib/pont.hpp"
+#include "commandes/pont.hpp"
 
 namespace orisande::shell {
 
@@ -27,8 +27,8 @@ void refuser(WebKitURISchemeRequest* requete, const std::string& adresse) {
 
 void servir(WebKitURISchemeRequest* requete, gpointer) {
   const std::string adresse = webkit_uri_scheme_request_get_uri(requete);
-  if (!std::string_view(adresse).starts_with(lib::adresse_page)) return refuser(requete, adresse);
-  std::string nom = adresse.substr(lib::adresse_page.size());
+  if (!std::string_view(adresse).starts_with(commandes::adresse_page)) return refuser(requete, adresse);
+  std::string nom = adresse.substr(commandes::adresse_page.size());
   nom = nom.substr(0, nom.find_first_of("?#"));
   if (nom.empty()) nom = "index.html";
   const std::string chemin = std::string(prefixe_ressources) + nom;

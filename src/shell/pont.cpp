@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "lib/commandes.hpp"
-#include "lib/pont.hpp"
+#include "commandes/commandes.hpp"
+#include "commandes/pont.hpp"
 #include "shell/fenetre.hpp"
 #include "shell/page_embarquee.hpp"
 
@@ -18,7 +18,7 @@ namespace {
 constexpr const char* nom_canal = "orisande";
 
 void repondre(JSCContext* js, WebKitScriptMessageReply* reponse, const Resultat<Json>& resultat) {
-  JSCValue* texte = jsc_value_new_string(js, lib::reponse_pont(resultat).c_str());
+  JSCValue* texte = jsc_value_new_string(js, commandes::reponse_pont(resultat).c_str());
   webkit_script_message_reply_return_value(reponse, texte);
   g_object_unref(texte);
 }
@@ -43,15 +43,15 @@ gboolean annoncer_avancement(gpointer donnees) {
 
 // Une commande async en cours : exécutée sur un fil de travail, répondue sur le fil principal.
 struct Tache {
-  lib::Appel appel;
-  lib::Contexte* contexte;
+  commandes::Appel appel;
+  commandes::Contexte* contexte;
   JSCContext* js;
   WebKitScriptMessageReply* reponse;
   Resultat<Json> resultat = erreur("Commande interrompue");
   // Pour une construction : la vue qui reçoit l'avancement, et l'état qui le lui envoie.
   WebKitWebView* vue = nullptr;
-  std::unique_ptr<lib::Etat> etat_suivi;
-  std::unique_ptr<lib::Contexte> contexte_suivi;
+  std::unique_ptr<commandes::Etat> etat_suivi;
+  std::unique_ptr<commandes::Contexte> contexte_suivi;
 
   ~Tache() {
     g_object_unref(js);
@@ -62,7 +62,7 @@ struct Tache {
 
 void executer_tache(GTask* tache, gpointer, gpointer donnees, GCancellable*) {
   auto* t = static_cast<Tache*>(donnees);
-  t->resultat = lib::executer_appel(t->appel, *t->contexte);
+  t->resultat = commandes::executer_appel(t->appel, *t->contexte);
   g_task_return_boolean(tache, TRUE);
 }
 
@@ -72,19 +72,19 @@ void tache_finie(GObject*, GAsyncResult* resultat, gpointer) {
 }
 
 // `vue_suivie` (ou nullptr) reçoit l'avancement des téléchargements de la commande.
-void lancer_tache(lib::Appel appel, lib::Contexte& contexte, JSCContext* js, WebKitScriptMessageReply* reponse,
+void lancer_tache(commandes::Appel appel, commandes::Contexte& contexte, JSCContext* js, WebKitScriptMessageReply* reponse,
                   WebKitWebView* vue_suivie) {
   auto* t = new Tache{std::move(appel), &contexte, JSC_CONTEXT(g_object_ref(js)),
                       webkit_script_message_reply_ref(reponse)};
   if (vue_suivie) {
     t->vue = WEBKIT_WEB_VIEW(g_object_ref(vue_suivie));
-    t->etat_suivi = std::make_unique<lib::Etat>(contexte.etat);
+    t->etat_suivi = std::make_unique<commandes::Etat>(contexte.etat);
     t->etat_suivi->progression = [vue = t->vue](std::size_t faits, std::size_t total) {
       g_main_context_invoke(nullptr, annoncer_avancement,
                             new Avancement{WEBKIT_WEB_VIEW(g_object_ref(vue)), faits, total});
     };
     t->contexte_suivi =
-        std::make_unique<lib::Contexte>(lib::Contexte{*t->etat_suivi, contexte.dialogues, contexte.lanceur});
+        std::make_unique<commandes::Contexte>(commandes::Contexte{*t->etat_suivi, contexte.dialogues, contexte.lanceur});
     t->contexte = t->contexte_suivi.get();
   }
   GTask* tache = g_task_new(nullptr, nullptr, tache_finie, nullptr);
@@ -96,13 +96,13 @@ void lancer_tache(lib::Appel appel, lib::Contexte& contexte, JSCContext* js, Web
 Resultat<Json> traiter(Fenetre& fenetre, const std::string& texte, JSCContext* js, WebKitScriptMessageReply* reponse,
                        bool& differe) {
   const char* adresse = fenetre.vue() ? webkit_web_view_get_uri(fenetre.vue()) : nullptr;
-  auto message = lib::lire_message_pont(texte, adresse ? adresse : "");
+  auto message = commandes::lire_message_pont(texte, adresse ? adresse : "");
   if (!message) return erreur(message.error());
-  if (const auto* operation = std::get_if<lib::OperationFenetre>(&*message)) return fenetre.operer(*operation);
-  const auto& appel = std::get<lib::MessageCommande>(*message);
-  auto pret = lib::preparer_appel(appel.commande, appel.arguments);
+  if (const auto* operation = std::get_if<commandes::OperationFenetre>(&*message)) return fenetre.operer(*operation);
+  const auto& appel = std::get<commandes::MessageCommande>(*message);
+  auto pret = commandes::preparer_appel(appel.commande, appel.arguments);
   if (!pret) return erreur(pret.error());
-  if (pret->commande->execution == lib::Execution::sync) return lib::executer_appel(pret->appel, fenetre.contexte());
+  if (pret->commande->execution == commandes::Execution::sync) return commandes::executer_appel(pret->appel, fenetre.contexte());
   // Les constructions annoncent à la page l'avancement de leurs téléchargements.
   const bool construction = appel.commande == "construire" || appel.commande == "exporter_pptx";
   lancer_tache(std::move(pret->appel), fenetre.contexte(), js, reponse, construction ? fenetre.vue() : nullptr);

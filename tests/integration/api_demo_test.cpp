@@ -33,7 +33,7 @@ TEST(DonneesDemo, SourceParDefautSansOrisandeApi) {
   const VariableTemporaire api("ORISANDE_API", std::nullopt);
   const VariableTemporaire cache("XDG_CACHE_HOME", (d.chemin() / "cache").string());
   const VariableTemporaire config("XDG_CONFIG_HOME", (d.chemin() / "config").string());
-  const lib::Etat etat = lib::preparer_etat();
+  const commandes::Etat etat = commandes::preparer_etat();
   ASSERT_TRUE(etat.acces.base_api.starts_with("file:///")) << etat.acces.base_api;
 
   auto cantique = requete_api(etat.acces, "/v1/hira/mg/13");
@@ -55,7 +55,7 @@ TEST(DonneesDemo, SourceParDefautSansOrisandeApi) {
 class DemoComplete : public testing::Test {
  protected:
   test::DossierTemporaire d;
-  lib::Etat etat = test::etat_de_test(lib::base_api_par_defaut(), d.chemin());
+  commandes::Etat etat = test::etat_de_test(commandes::base_api_par_defaut(), d.chemin());
 
   Json obtenir(const std::string& chemin) {
     auto v = requete_api(etat.acces, chemin);

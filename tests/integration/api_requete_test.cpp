@@ -25,7 +25,7 @@ class RequeteApi : public testing::Test {
  protected:
   test::DossierTemporaire dossier;
   test::ServeurApi serveur;
-  lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
+  commandes::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
 
   fs::path fichier_cache(std::string_view chemin) const { return etat.acces.dossier_cache / nom_fichier_cache(chemin); }
 };
@@ -48,7 +48,7 @@ TEST_F(RequeteApi, LeCacheSertApresUnRedemarrageSansReseau) {
   const std::string chemin = "/v1/hira/mg/13";
   ASSERT_TRUE(requete_api(etat.acces, chemin));
   // Un nouveau lancement : nouvel état, nouveau client, même dossier de cache, API injoignable.
-  const lib::Etat relance = test::etat_de_test("http://127.0.0.1:1", dossier.chemin());
+  const commandes::Etat relance = test::etat_de_test("http://127.0.0.1:1", dossier.chemin());
   auto valeur = requete_api(relance.acces, chemin);
   ASSERT_TRUE(valeur) << valeur.error();
   EXPECT_EQ(*valeur, document_fixture(chemin));
@@ -181,7 +181,7 @@ TEST_F(RequeteApi, CacheImpossibleAEcrireNEstPasUneErreur) {
 }
 
 TEST_F(RequeteApi, BaseTermineeParUneBarreDonneUneDoubleBarre) {
-  const lib::Etat barre = test::etat_de_test(serveur.base() + "/", dossier.chemin());
+  const commandes::Etat barre = test::etat_de_test(serveur.base() + "/", dossier.chemin());
   auto valeur = requete_api(barre.acces, "/v1/hira/mg/13");
   // Le serveur de test ne connaît pas « //v1/… » : la réponse est son 404.
   ASSERT_FALSE(valeur);
@@ -204,7 +204,7 @@ TEST_F(RequeteApi, ConnexionImpossible) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.base);
-    const lib::Etat injoignable = test::etat_de_test(c.base, dossier.chemin());
+    const commandes::Etat injoignable = test::etat_de_test(c.base, dossier.chemin());
     auto valeur = requete_api(injoignable.acces, c.chemin);
     ASSERT_FALSE(valeur);
     const std::string debut = "Connexion impossible à " + c.base + c.chemin + " : ";
@@ -217,7 +217,7 @@ TEST_F(RequeteApi, ConnexionImpossible) {
 TEST_F(RequeteApi, DelaiDepasse) {
   test::ServeurApi lent;
   lent.repondre("/v1/lent", ReponseScriptee::lente(10s));
-  const lib::Etat presse = test::etat_de_test(lent.base(), dossier.chemin(), 300ms);
+  const commandes::Etat presse = test::etat_de_test(lent.base(), dossier.chemin(), 300ms);
   auto valeur = requete_api(presse.acces, "/v1/lent");
   ASSERT_FALSE(valeur);
   const std::string debut = "Connexion impossible à " + lent.base() + "/v1/lent : ";
@@ -267,7 +267,7 @@ TEST_F(RequeteApi, FichiersLocauxParFile) {
   const fs::path racine = dossier.chemin() / "donnees";
   fs::create_directories(racine / "v1" / "hira" / "mg");
   test::ecrire_texte(racine / "v1" / "hira" / "mg" / "13", R"({"title": "local"})");
-  const lib::Etat local = test::etat_de_test("file://" + racine.string(), dossier.chemin());
+  const commandes::Etat local = test::etat_de_test("file://" + racine.string(), dossier.chemin());
   auto valeur = requete_api(local.acces, "/v1/hira/mg/13");
   ASSERT_TRUE(valeur) << valeur.error();
   EXPECT_EQ((*valeur)["title"], "local");

@@ -4,7 +4,7 @@
 
 #include "api/requete_api.hpp"
 #include "contenu/bible.hpp"
-#include "lib/commandes_contenu.hpp"
+#include "commandes/commandes_contenu.hpp"
 #include "outils_test.hpp"
 #include "serveur_api.hpp"
 
@@ -15,7 +15,7 @@ class BibleApi : public testing::Test {
  protected:
   test::DossierTemporaire dossier;
   test::ServeurApi serveur;
-  lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
+  commandes::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
 };
 
 TEST_F(BibleApi, VerificationsReussies) {
@@ -32,7 +32,7 @@ TEST_F(BibleApi, VerificationsReussies) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.reference);
-    auto r = lib::commande_verifier_reference(etat, c.reference);
+    auto r = commandes::commande_verifier_reference(etat, c.reference);
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ(*r, Json(c.attendu));
   }
@@ -88,7 +88,7 @@ TEST_F(BibleApi, Echecs) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.reference);
-    auto r = lib::commande_verifier_reference(etat, c.reference);
+    auto r = commandes::commande_verifier_reference(etat, c.reference);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), c.erreur);
   }
@@ -101,7 +101,7 @@ TEST_F(BibleApi, ListeDesLivresEnEchec) {
   // L'index passe en premier : même une référence illisible rapporte l'échec de la liste.
   for (const std::string reference : {"Romains 8:18-25", "Psaume 23", ""}) {
     SCOPED_TRACE(reference);
-    auto r = lib::commande_verifier_reference(etat, reference);
+    auto r = commandes::commande_verifier_reference(etat, reference);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), attendu);
   }
@@ -110,10 +110,10 @@ TEST_F(BibleApi, ListeDesLivresEnEchec) {
 
 TEST(BibleSansReseau, ToutesLesVerificationsEchouentPareil) {
   test::DossierTemporaire dossier;
-  const lib::Etat etat = test::etat_de_test("http://127.0.0.1:1", dossier.chemin());
+  const commandes::Etat etat = test::etat_de_test("http://127.0.0.1:1", dossier.chemin());
   for (const std::string reference : {"Romains 8:18-25", "Psaume 23"}) {
     SCOPED_TRACE(reference);
-    auto r = lib::commande_verifier_reference(etat, reference);
+    auto r = commandes::commande_verifier_reference(etat, reference);
     ASSERT_FALSE(r);
     EXPECT_TRUE(r.error().starts_with("Connexion impossible à http://127.0.0.1:1/v1/fr/books : ")) << r.error();
   }

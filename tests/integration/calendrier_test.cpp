@@ -5,7 +5,7 @@
 #include "api/requete_api.hpp"
 #include "contenu/calendrier.hpp"
 #include "contenu/membres_json.hpp"
-#include "lib/commandes_contenu.hpp"
+#include "commandes/commandes_contenu.hpp"
 #include "outils_test.hpp"
 #include "serveur_api.hpp"
 
@@ -16,7 +16,7 @@ class CalendrierApi : public testing::Test {
  protected:
   test::DossierTemporaire dossier;
   test::ServeurApi serveur;
-  lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
+  commandes::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
 };
 
 TEST_F(CalendrierApi, PericopesDuMoisDansLOrdreDuCalendrier) {
@@ -40,7 +40,7 @@ TEST_F(CalendrierApi, PericopesDuMoisDansLOrdreDuCalendrier) {
 }
 
 TEST_F(CalendrierApi, CommandeRepondLesResumes) {
-  auto r = lib::commande_pericopes_mois(etat, 2025, 6);
+  auto r = commandes::commande_pericopes_mois(etat, 2025, 6);
   ASSERT_TRUE(r) << r.error();
   ASSERT_TRUE(r->is_array());
   ASSERT_EQ(r->size(), 4u);
@@ -52,12 +52,12 @@ TEST_F(CalendrierApi, CommandeRepondLesResumes) {
             R"("old_testament":"Michée 6 : 6-8"},"lectures_mg":{"epistle":"Jakoba 2 : 14-18",)"
             R"("gospel":"Matio 25 : 31-40","old_testament":"Mika 6 : 6-8"}})");
   // Le mois déjà vu vient du cache.
-  ASSERT_TRUE(lib::commande_pericopes_mois(etat, 2025, 6));
+  ASSERT_TRUE(commandes::commande_pericopes_mois(etat, 2025, 6));
   EXPECT_EQ(serveur.requetes("/v1/pericope/calendar/2025/6"), 1);
 }
 
 TEST_F(CalendrierApi, DocumentQuiNEstPasUnTableau) {
-  auto r = lib::commande_pericopes_mois(etat, 2025, 7);
+  auto r = commandes::commande_pericopes_mois(etat, 2025, 7);
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(*r, Json::array());
 }
@@ -75,19 +75,19 @@ TEST_F(CalendrierApi, EchecDeLaRequeteRenduTelQuel) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.mois);
-    auto r = lib::commande_pericopes_mois(etat, 2025, c.mois);
+    auto r = commandes::commande_pericopes_mois(etat, 2025, c.mois);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), c.erreur);
   }
   // L'année s'écrit en décimal, signe compris ; le mois n'est pas contrôlé ici.
-  ASSERT_FALSE(lib::commande_pericopes_mois(etat, -5, 0));
+  ASSERT_FALSE(commandes::commande_pericopes_mois(etat, -5, 0));
   EXPECT_EQ(serveur.requetes("/v1/pericope/calendar/-5/0"), 1);
 }
 
 TEST(CalendrierSansReseau, MessageDeConnexion) {
   test::DossierTemporaire dossier;
-  const lib::Etat etat = test::etat_de_test("http://127.0.0.1:1", dossier.chemin());
-  auto r = lib::commande_pericopes_mois(etat, 2025, 6);
+  const commandes::Etat etat = test::etat_de_test("http://127.0.0.1:1", dossier.chemin());
+  auto r = commandes::commande_pericopes_mois(etat, 2025, 6);
   ASSERT_FALSE(r);
   EXPECT_TRUE(r.error().starts_with("Connexion impossible à http://127.0.0.1:1/v1/pericope/calendar/2025/6 : "))
       << r.error();

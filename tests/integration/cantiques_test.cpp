@@ -4,7 +4,7 @@
 
 #include "api/requete_api.hpp"
 #include "contenu/cantiques.hpp"
-#include "lib/commandes_contenu.hpp"
+#include "commandes/commandes_contenu.hpp"
 #include "outils_test.hpp"
 #include "serveur_api.hpp"
 
@@ -17,7 +17,7 @@ class CantiquesApi : public testing::Test {
  protected:
   test::DossierTemporaire dossier;
   test::ServeurApi serveur;
-  lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
+  commandes::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
 
   std::vector<std::uint32_t> choisies(const Cantique& c) {
     std::vector<std::uint32_t> n;
@@ -118,7 +118,7 @@ TEST_F(CantiquesApi, SpecificationRefuseeSansRequete) {
 }
 
 TEST_F(CantiquesApi, Apercu) {
-  auto r = lib::commande_apercu_cantique(etat, "515:2,1");
+  auto r = commandes::commande_apercu_cantique(etat, "515:2,1");
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(r->dump(), R"({"numero":515,"titre_fr":"Ô Jésus, Seigneur bien-aimé","titre_mg":"Ry Jeso Tompo malala",)"
                        R"("auteur":"R. Rajaonah","nb_strophes":4,"strophes_choisies":[1,2],"refrain":true,)"

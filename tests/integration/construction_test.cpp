@@ -20,7 +20,7 @@ class Construction : public testing::Test {
  protected:
   test::ServeurApi serveur{racine_construction()};
   test::DossierTemporaire dossier;
-  lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
+  commandes::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
 
   modele::Config config() const {
     modele::Config c;

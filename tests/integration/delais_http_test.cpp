@@ -20,8 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-lib::Etat etat_avec_delais(const std::string& base, const std::filesystem::path& dossier, const DelaisHttp& delais) {
-  lib::Etat etat = test::etat_de_test(base, dossier);
+commandes::Etat etat_avec_delais(const std::string& base, const std::filesystem::path& dossier, const DelaisHttp& delais) {
+  commandes::Etat etat = test::etat_de_test(base, dossier);
   auto client = ClientHttp::creer(delais);
   if (!client) throw std::runtime_error(client.error());
   etat.acces.client_api = std::move(*client);
@@ -84,7 +84,7 @@ TEST(DelaisHttp, ChaqueDelaiDepasseDitLequel) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
-    const lib::Etat etat = etat_avec_delais(c.base, dossier.chemin(), c.delais);
+    const commandes::Etat etat = etat_avec_delais(c.base, dossier.chemin(), c.delais);
     auto valeur = requete_api(etat.acces, "/v1/lent");
     ASSERT_FALSE(valeur);
     EXPECT_EQ(valeur.error(), c.message);
@@ -93,7 +93,7 @@ TEST(DelaisHttp, ChaqueDelaiDepasseDitLequel) {
 
 TEST(DelaisHttp, ConnexionRefuseeEnFrancais) {
   test::DossierTemporaire dossier;
-  const lib::Etat etat = test::etat_de_test("http://127.0.0.1:1", dossier.chemin());
+  const commandes::Etat etat = test::etat_de_test("http://127.0.0.1:1", dossier.chemin());
   auto valeur = requete_api(etat.acces, "/v1/hira/mg/13");
   ASSERT_FALSE(valeur);
   EXPECT_EQ(valeur.error(),

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "controle_xml.hpp"
-#include "lib/commandes.hpp"
-#include "lib/commandes_deck.hpp"
+#include "commandes/commandes.hpp"
+#include "commandes/commandes_deck.hpp"
 #include "outils_test.hpp"
 #include "serveur_api.hpp"
 
@@ -31,15 +31,15 @@ modele::Config config_de_test() {
 TEST(ExportCommande, ResultatDialogueEtAnnulation) {
   test::ServeurApi serveur(fs::path(ORISANDE_FIXTURES) / "construction");
   test::DossierTemporaire dossier;
-  const lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
+  const commandes::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
   const auto chemin = (dossier.chemin() / "sortie.pptx").string();
 
-  lib::DialoguesReponseFixe annule(std::nullopt);
-  auto rien = lib::commande_exporter_pptx(etat, annule, config_de_test(), std::string("/un/dossier"));
+  commandes::DialoguesReponseFixe annule(std::nullopt);
+  auto rien = commandes::commande_exporter_pptx(etat, annule, config_de_test(), std::string("/un/dossier"));
   ASSERT_TRUE(rien) << rien.error();
   EXPECT_EQ(*rien, Json(nullptr));
   const auto& demande = *annule.derniere_demande();
-  EXPECT_EQ(demande.genre, lib::GenreDialogue::enregistrer);
+  EXPECT_EQ(demande.genre, commandes::GenreDialogue::enregistrer);
   EXPECT_EQ(demande.filtre.nom, "Présentation PowerPoint");
   EXPECT_EQ(demande.filtre.extensions, std::vector<std::string>{"pptx"});
   EXPECT_EQ(demande.nom_propose, "Culte_2025-06-01_dimanche_vi_ad_paques.pptx");
@@ -47,9 +47,9 @@ TEST(ExportCommande, ResultatDialogueEtAnnulation) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dossier.chemin()), fs::directory_iterator()), 1);  // le cache seul
 
   // Par le répartiteur, comme la page : « dossier » vaut null.
-  lib::DialoguesReponseFixe choix(chemin);
-  lib::Contexte contexte{etat, choix};
-  auto r = lib::executer_commande("exporter_pptx",
+  commandes::DialoguesReponseFixe choix(chemin);
+  commandes::Contexte contexte{etat, choix};
+  auto r = commandes::executer_commande("exporter_pptx",
                                   Json{{"config", modele::config_en_json(config_de_test())}, {"dossier", nullptr}}, contexte);
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ((*r)["chemin"], chemin);
@@ -65,8 +65,8 @@ TEST(ExportCommande, ResultatDialogueEtAnnulation) {
   // Une construction qui échoue : son texte, sans dialogue.
   modele::Config mauvaise = config_de_test();
   mauvaise.date = "2025-06-02";
-  lib::DialoguesReponseFixe jamais(chemin);
-  auto echec = lib::commande_exporter_pptx(etat, jamais, mauvaise, std::nullopt);
+  commandes::DialoguesReponseFixe jamais(chemin);
+  auto echec = commandes::commande_exporter_pptx(etat, jamais, mauvaise, std::nullopt);
   ASSERT_FALSE(echec);
   EXPECT_EQ(echec.error(), "Aucune péricope pour le 2025-06-02 (dates du mois : 2025-06-01, 2025-06-08)");
   EXPECT_FALSE(jamais.derniere_demande());
@@ -75,11 +75,11 @@ TEST(ExportCommande, ResultatDialogueEtAnnulation) {
 TEST(ExportCommande, EchecDEcritureLaissePresentationExistanteIntacte) {
   test::ServeurApi serveur(fs::path(ORISANDE_FIXTURES) / "construction");
   test::DossierTemporaire dossier;
-  const lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
+  const commandes::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
   const auto chemin = dossier.chemin() / "culte.pptx";
   test::ecrire_texte(chemin, "ancienne présentation");
-  lib::DialoguesReponseFixe choix(chemin.string());
-  ASSERT_TRUE(lib::commande_exporter_pptx(etat, choix, config_de_test(), std::nullopt));  // cache chaud
+  commandes::DialoguesReponseFixe choix(chemin.string());
+  ASSERT_TRUE(commandes::commande_exporter_pptx(etat, choix, config_de_test(), std::nullopt));  // cache chaud
   const std::string premiere = test::lire_texte(chemin);
   ASSERT_GT(premiere.size(), 4096u);
 
@@ -90,7 +90,7 @@ TEST(ExportCommande, EchecDEcritureLaissePresentationExistanteIntacte) {
   rlimit limite = ancienne;
   limite.rlim_cur = 4096;
   setrlimit(RLIMIT_FSIZE, &limite);
-  auto r = lib::commande_exporter_pptx(etat, choix, config_de_test(), std::nullopt);
+  auto r = commandes::commande_exporter_pptx(etat, choix, config_de_test(), std::nullopt);
   setrlimit(RLIMIT_FSIZE, &ancienne);
   std::signal(SIGXFSZ, ancien_signal);
 
@@ -151,8 +151,8 @@ TEST(ExportCommande, DeckSansSlideRefuseSansDialogue) {
   modele::Deck vide;
   vide.nom_fichier = "Culte_2025-06-01_dimanche_vi_ad_paques.pptx";
   test::DossierTemporaire dossier;
-  lib::DialoguesReponseFixe choix((dossier.chemin() / "vide.pptx").string());
-  auto r = lib::exporter_deck(vide, choix, std::nullopt);
+  commandes::DialoguesReponseFixe choix((dossier.chemin() / "vide.pptx").string());
+  auto r = commandes::exporter_deck(vide, choix, std::nullopt);
   ASSERT_FALSE(r) << r->dump();
   EXPECT_EQ(r.error(), "Aucune slide à exporter");
   EXPECT_FALSE(choix.derniere_demande().has_value());

@@ -78,7 +78,7 @@ Issue construire(const Cas& cas, bool precharge, const std::function<void(std::s
   serveur.retarder_chaque_reponse(2ms);
   cas.scripter(serveur);
   test::DossierTemporaire dossier;
-  lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
+  commandes::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
   if (cas.injoignable_apres_calendrier) {
     if (auto calendrier = api::requete_api(etat.acces, chemin_calendrier); !calendrier) throw std::runtime_error(calendrier.error());
   }
@@ -199,7 +199,7 @@ TEST(Prechargement, FilsDeTravailBornesEtTousTerminesALaFin) {
     SCOPED_TRACE(en_vol);
     test::ServeurApi serveur(donnees_demo());
     test::DossierTemporaire dossier;
-    const lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
+    const commandes::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
     // Une première réponse : les fils du serveur sont tous lancés avant qu'on les compte.
     (void)api::requete_api(etat.acces, "/v1/inconnu");
     const std::size_t avant = nombre_de_fils();

@@ -16,7 +16,7 @@ TEST(Redirections, SuiviesVersHttpRefuseesVersUnFichier) {
   const fs::path secret = dossier.chemin() / "secret.json";
   test::ecrire_texte(secret, R"({"title":"lu sur le disque"})");
   test::ServeurApi serveur;
-  lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
+  commandes::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
 
   serveur.repondre("/v1/hira/mg/1", test::ReponseScriptee::redirection(301, serveur.base() + "/v1/hira/mg/13"));
   auto suivie = requete_api(etat.acces, "/v1/hira/mg/1");

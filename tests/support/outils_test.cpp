@@ -52,8 +52,8 @@ void ecrire_texte(const fs::path& chemin, std::string_view contenu) {
   std::ofstream(chemin, std::ios::binary) << contenu;
 }
 
-lib::Etat etat_de_test(std::string base_api, const fs::path& dossier, std::chrono::milliseconds delai) {
-  lib::Etat etat;
+commandes::Etat etat_de_test(std::string base_api, const fs::path& dossier, std::chrono::milliseconds delai) {
+  commandes::Etat etat;
   etat.acces.base_api = std::move(base_api);
   etat.acces.dossier_cache = dossier / "cache" / "api";
   etat.dossier_configuration = dossier / "config";
@@ -64,7 +64,7 @@ lib::Etat etat_de_test(std::string base_api, const fs::path& dossier, std::chron
   return etat;
 }
 
-fs::path dossier_cache_lancement(const fs::path& dossier) { return dossier / "cache" / lib::id_application / "api"; }
+fs::path dossier_cache_lancement(const fs::path& dossier) { return dossier / "cache" / commandes::id_application / "api"; }
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/bureau.hpp"
-#include "lib/etat.hpp"
+#include "commandes/bureau.hpp"
+#include "commandes/etat.hpp"
 
 namespace orisande::test {
 
@@ -35,7 +35,7 @@ void ecrire_texte(const std::filesystem::path& chemin, std::string_view contenu)
 
 /// Un état de test : `base_api`, cache dans `dossier`/cache/api (créé), configuration dans
 /// `dossier`/config (non créé), un client HTTP neuf avec le délai total `delai`.
-lib::Etat etat_de_test(std::string base_api, const std::filesystem::path& dossier,
+commandes::Etat etat_de_test(std::string base_api, const std::filesystem::path& dossier,
                        std::chrono::milliseconds delai = std::chrono::seconds(60));
 
 /// Ce qu'a produit une exécution du programme.
@@ -81,7 +81,7 @@ class VariableTemporaire {
 };
 
 /// Lanceur qui note ce qu'on lui demande sans rien démarrer ; échoue avec `echec` s'il est donné.
-class LanceurEnregistreur final : public lib::Lanceur {
+class LanceurEnregistreur final : public commandes::Lanceur {
  public:
   Resultat<void> ouvrir(const std::string& cible) override;
   Resultat<void> montrer(const std::filesystem::path& chemin) override;

@@ -8,7 +8,7 @@
 //
 //   test::ServeurApi serveur;
 //   serveur.repondre("/v1/hira/mg/9999", test::ReponseScriptee::json(404, R"({"detail":"absent"})"));
-//   lib::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
+//   commandes::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
 //   … api::requete_api(etat.acces, "/v1/hira/mg/9999") …
 //   EXPECT_EQ(serveur.requetes("/v1/hira/mg/9999"), 1);
 //

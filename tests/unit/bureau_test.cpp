@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "commun/fichiers.hpp"
-#include "lib/bureau.hpp"
-#include "lib/commandes.hpp"
+#include "commandes/bureau.hpp"
+#include "commandes/commandes.hpp"
 #include "outils_test.hpp"
 
 namespace orisande {
@@ -42,7 +42,7 @@ std::string lire(const fs::path& chemin) { return test::lire_texte(chemin); }
 
 TEST(InfosApp, NomPuisVersionAChaqueAppel) {
   for (int i = 0; i < 2; ++i) {
-    auto infos = lib::commande_infos_app();
+    auto infos = commandes::commande_infos_app();
     ASSERT_TRUE(infos);
     EXPECT_EQ(infos->dump(), R"({"nom":"Orisande","version":"0.3.0"})");
   }
@@ -69,7 +69,7 @@ TEST(OuvrirUrl, SeulsHttpsEtMailtoLancentQuelqueChose) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.url);
     LanceurEnregistreur lanceur;
-    auto r = lib::commande_ouvrir_url(lanceur, c.url);
+    auto r = commandes::commande_ouvrir_url(lanceur, c.url);
     if (c.lance) {
       ASSERT_TRUE(r) << r.error();
       EXPECT_TRUE(r->is_null());
@@ -85,7 +85,7 @@ TEST(OuvrirUrl, SeulsHttpsEtMailtoLancentQuelqueChose) {
 TEST(OuvrirUrl, EchecDuLanceurTransmis) {
   LanceurEnregistreur lanceur;
   lanceur.echec = "Failed to execute child process “kde-open” (No such file or directory)";
-  auto r = lib::commande_ouvrir_url(lanceur, "https://exemple.org");
+  auto r = commandes::commande_ouvrir_url(lanceur, "https://exemple.org");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), *lanceur.echec);
 }
@@ -95,7 +95,7 @@ TEST(Ouvrir, CheminAbsentRefuseSansRienLancer) {
   for (const std::string& chemin : {(d.chemin() / "absent.pptx").string(), std::string(), std::string("absent/x")}) {
     SCOPED_TRACE(chemin);
     LanceurEnregistreur lanceur;
-    auto r = lib::commande_ouvrir(lanceur, chemin);
+    auto r = commandes::commande_ouvrir(lanceur, chemin);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), "Fichier introuvable : " + chemin);
     EXPECT_TRUE(lanceur.ouverts.empty());
@@ -106,14 +106,14 @@ TEST(Ouvrir, FichierExistantLanceAvecSonCheminAbsolu) {
   Dossier d;
   ecrire(d.chemin() / "-culte.pptx", "x");
   LanceurEnregistreur lanceur;
-  auto absolu = lib::commande_ouvrir(lanceur, (d.chemin() / "-culte.pptx").string());
+  auto absolu = commandes::commande_ouvrir(lanceur, (d.chemin() / "-culte.pptx").string());
   ASSERT_TRUE(absolu) << absolu.error();
   EXPECT_TRUE(absolu->is_null());
 
   // Un chemin relatif devient absolu : « -culte.pptx » ne doit pas passer pour une option.
   const fs::path avant = fs::current_path();
   fs::current_path(d.chemin());
-  auto relatif = lib::commande_ouvrir(lanceur, "-culte.pptx");
+  auto relatif = commandes::commande_ouvrir(lanceur, "-culte.pptx");
   fs::current_path(avant);
   ASSERT_TRUE(relatif) << relatif.error();
   const std::string attendu = (d.chemin() / "-culte.pptx").string();
@@ -128,52 +128,52 @@ TEST(Reveler, CheminCanoniqueOuTexteDuSysteme) {
   const fs::path canonique = fs::canonical(d.chemin() / "exports" / "culte.pptx");
 
   LanceurEnregistreur lanceur;
-  auto par_lien = lib::commande_reveler(lanceur, (d.chemin() / "lien.pptx").string());
+  auto par_lien = commandes::commande_reveler(lanceur, (d.chemin() / "lien.pptx").string());
   ASSERT_TRUE(par_lien) << par_lien.error();
   EXPECT_TRUE(par_lien->is_null());
-  auto detour = lib::commande_reveler(lanceur, (d.chemin() / "exports" / ".." / "exports" / "culte.pptx").string());
+  auto detour = commandes::commande_reveler(lanceur, (d.chemin() / "exports" / ".." / "exports" / "culte.pptx").string());
   ASSERT_TRUE(detour) << detour.error();
   EXPECT_EQ(lanceur.montres, (std::vector<fs::path>{canonique, canonique}));
 
   LanceurEnregistreur rien;
-  auto absent = lib::commande_reveler(rien, (d.chemin() / "absent.pptx").string());
+  auto absent = commandes::commande_reveler(rien, (d.chemin() / "absent.pptx").string());
   ASSERT_FALSE(absent);
   EXPECT_EQ(absent.error(), "Fichier introuvable : " + (d.chemin() / "absent.pptx").string());
   EXPECT_TRUE(rien.montres.empty());
 
   LanceurEnregistreur en_panne;
   en_panne.echec = "The name is not activatable";
-  auto echec = lib::commande_reveler(en_panne, canonique.string());
+  auto echec = commandes::commande_reveler(en_panne, canonique.string());
   ASSERT_FALSE(echec);
   EXPECT_EQ(echec.error(), "The name is not activatable");
 }
 
 TEST(CommandesBureau, PassentParLaTableAvecLeLanceurDuContexte) {
-  lib::Etat etat;
-  lib::DialoguesReponseFixe dialogues(std::nullopt);
+  commandes::Etat etat;
+  commandes::DialoguesReponseFixe dialogues(std::nullopt);
   LanceurEnregistreur lanceur;
-  lib::Contexte contexte{etat, dialogues, lanceur};
+  commandes::Contexte contexte{etat, dialogues, lanceur};
 
-  auto refuse = lib::executer_commande("ouvrir_url", Json{{"url", "http://exemple.org"}}, contexte);
+  auto refuse = commandes::executer_commande("ouvrir_url", Json{{"url", "http://exemple.org"}}, contexte);
   ASSERT_FALSE(refuse);
   EXPECT_EQ(refuse.error(), "Lien refusé : http://exemple.org");
-  auto manquant = lib::executer_commande("ouvrir_url", Json::object(), contexte);
+  auto manquant = commandes::executer_commande("ouvrir_url", Json::object(), contexte);
   ASSERT_FALSE(manquant);
   EXPECT_EQ(manquant.error(), "Argument manquant pour la commande ouvrir_url : « url »");
-  auto mauvais_type = lib::executer_commande("ouvrir", Json{{"chemin", 3}}, contexte);
+  auto mauvais_type = commandes::executer_commande("ouvrir", Json{{"chemin", 3}}, contexte);
   ASSERT_FALSE(mauvais_type);
   EXPECT_EQ(mauvais_type.error(), "Argument « chemin » de la commande ouvrir : texte attendu");
   EXPECT_TRUE(lanceur.ouverts.empty());
 
-  auto accepte = lib::executer_commande("ouvrir_url", Json{{"url", "mailto:a@exemple.mg"}}, contexte);
+  auto accepte = commandes::executer_commande("ouvrir_url", Json{{"url", "mailto:a@exemple.mg"}}, contexte);
   ASSERT_TRUE(accepte) << accepte.error();
   EXPECT_EQ(lanceur.ouverts, std::vector<std::string>{"mailto:a@exemple.mg"});
 
   for (const auto* nom : {"infos_app", "ouvrir", "reveler", "ouvrir_url"}) {
     SCOPED_TRACE(nom);
-    const auto* c = lib::trouver_commande(nom);
+    const auto* c = commandes::trouver_commande(nom);
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->execution, lib::Execution::sync);
+    EXPECT_EQ(c->execution, commandes::Execution::sync);
   }
 }
 
@@ -230,7 +230,7 @@ TEST(LanceurBureau, EssaieLesLanceursDansLOrdre) {
       fs::permissions(d.chemin() / e, fs::perms::owner_read | fs::perms::owner_write);
     }
     const test::VariableTemporaire path("PATH", d.chemin().string());
-    lib::LanceurBureau lanceur;
+    commandes::LanceurBureau lanceur;
     auto r = lanceur.ouvrir(cible);
     ASSERT_TRUE(r) << r.error();
     const std::string t = attendre_trace(trace);
@@ -260,7 +260,7 @@ TEST(LanceurBureau, EssaieLesLanceursDansLOrdre) {
 TEST(LanceurBureau, AucunLanceurDonneLeTexteDuDernierEssai) {
   Dossier d;
   const test::VariableTemporaire path("PATH", d.chemin().string());
-  lib::LanceurBureau lanceur;
+  commandes::LanceurBureau lanceur;
   auto r = lanceur.ouvrir("https://exemple.org");
   ASSERT_FALSE(r);
   EXPECT_THAT(r.error(), HasSubstr("kde-open"));
@@ -462,7 +462,7 @@ TEST(LanceurBureau, MontrerParLeGestionnaireDeFichiersPuisLePortail) {
       portail.emplace(bus.adresse(), "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", xml_portail);
       ASSERT_TRUE(portail->inscrit);
     }
-    lib::LanceurBureau lanceur;
+    commandes::LanceurBureau lanceur;
     auto r = lanceur.montrer(fichier);
     if (c.gestionnaire) {
       ASSERT_TRUE(r) << r.error();
@@ -481,7 +481,7 @@ TEST(LanceurBureau, MontrerParLeGestionnaireDeFichiersPuisLePortail) {
 TEST(LanceurBureau, MontrerSansBusDeSessionDonneLeTexteDeGio) {
   Dossier d;
   const test::VariableTemporaire session("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (d.chemin() / "pas-de-bus").string());
-  lib::LanceurBureau lanceur;
+  commandes::LanceurBureau lanceur;
   auto r = lanceur.montrer(d.chemin());
   ASSERT_FALSE(r);
   EXPECT_THAT(r.error(), HasSubstr("No such file or directory"));

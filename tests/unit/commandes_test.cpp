@@ -6,13 +6,13 @@
 #include <fstream>
 
 #include "commun/fichiers.hpp"
-#include "lib/commandes.hpp"
-#include "lib/commandes_config.hpp"
+#include "commandes/commandes.hpp"
+#include "commandes/commandes_config.hpp"
 #include "modele/config.hpp"
 #include "outils_test.hpp"
 
 using namespace orisande;
-using namespace orisande::lib;
+using namespace orisande::commandes;
 
 using test::DossierTemporaire;
 

@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "lib/commandes.hpp"
-#include "lib/dialogues.hpp"
+#include "commandes/commandes.hpp"
+#include "commandes/dialogues.hpp"
 #include "outils_test.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
-// Posée par la construction des tests dans src/lib/commandes.cpp.
+// Posée par la construction des tests dans src/commandes/commandes.cpp.
 extern std::function<void()> panne_injectee;
 
 namespace {
@@ -87,4 +87,4 @@ TEST(FiletDesCommandes, SurUnFilDeTravailLaCommandeAsyncRepondSonErreur) {
 }
 
 }  // namespace
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

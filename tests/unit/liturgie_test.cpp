@@ -6,7 +6,7 @@
 
 #include "contenu/deroulements.hpp"
 #include "contenu/liturgie.hpp"
-#include "lib/commandes_contenu.hpp"
+#include "commandes/commandes_contenu.hpp"
 
 using namespace orisande;
 using namespace orisande::contenu;
@@ -117,7 +117,7 @@ TEST(Liturgie, LignesSauteesEtCoupees) {
 }
 
 TEST(Deroulements, SansPasteur) {
-  EXPECT_EQ(lib::commande_deroulements().value().dump(), R"([["sans_pasteur","Culte sans pasteur"]])");
+  EXPECT_EQ(commandes::commande_deroulements().value().dump(), R"([["sans_pasteur","Culte sans pasteur"]])");
   auto etapes = etapes_du_deroulement("sans_pasteur");
   ASSERT_TRUE(etapes);
   ASSERT_EQ(etapes->size(), 38u);

@@ -10,8 +10,8 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
-#include "lib/commandes.hpp"
-#include "lib/commandes_logo.hpp"
+#include "commandes/commandes.hpp"
+#include "commandes/commandes_logo.hpp"
 #include "logo/logo.hpp"
 #include "outils_test.hpp"
 
@@ -234,47 +234,47 @@ TEST_F(LireLogoFichier, CheminIllisibleRefuseAussitot) {
 
 TEST_F(LireLogoFichier, ApercuLitLeCheminTelQuel) {
   const std::string chemin = ecrire("logo.png", entete_png(100, 100));
-  auto apercu = lib::commande_logo_apercu(chemin);
+  auto apercu = commandes::commande_logo_apercu(chemin);
   ASSERT_TRUE(apercu.has_value()) << apercu.error();
   EXPECT_EQ((*apercu)["px_largeur"], 100);
   EXPECT_EQ((*apercu)["largeur"].get<double>(), 0.8);
 
-  auto avec_espace = lib::commande_logo_apercu(chemin + " ");
+  auto avec_espace = commandes::commande_logo_apercu(chemin + " ");
   ASSERT_FALSE(avec_espace.has_value());
   EXPECT_EQ(avec_espace.error(), "Logo illisible (" + chemin + " ) : Fichier introuvable");
 
-  auto gif = lib::commande_logo_apercu(ecrire("image.gif", "GIF89a......"));
+  auto gif = commandes::commande_logo_apercu(ecrire("image.gif", "GIF89a......"));
   ASSERT_FALSE(gif.has_value());
   EXPECT_EQ(gif.error(), "Logo : format non reconnu (PNG ou JPEG attendu).");
 }
 
 TEST(ChoisirLogo, DialogueFiltreSurLesImages) {
-  lib::DialoguesReponseFixe choix(std::string("/images/paroisse.png"));
-  auto reponse = lib::commande_choisir_logo(choix);
+  commandes::DialoguesReponseFixe choix(std::string("/images/paroisse.png"));
+  auto reponse = commandes::commande_choisir_logo(choix);
   ASSERT_TRUE(reponse.has_value());
   EXPECT_EQ(*reponse, Json("/images/paroisse.png"));
   const auto& demande = choix.derniere_demande();
   ASSERT_TRUE(demande.has_value());
-  EXPECT_EQ(demande->genre, lib::GenreDialogue::ouvrir);
+  EXPECT_EQ(demande->genre, commandes::GenreDialogue::ouvrir);
   EXPECT_EQ(demande->filtre.nom, "Image (PNG, JPEG)");
   EXPECT_EQ(demande->filtre.extensions, (std::vector<std::string>{"png", "jpg", "jpeg"}));
   EXPECT_TRUE(demande->dossier_depart.empty());
 
-  lib::DialoguesReponseFixe annule(std::nullopt);
-  auto nul = lib::commande_choisir_logo(annule);
+  commandes::DialoguesReponseFixe annule(std::nullopt);
+  auto nul = commandes::commande_choisir_logo(annule);
   ASSERT_TRUE(nul.has_value());
   EXPECT_TRUE(nul->is_null());
 }
 
 TEST(ChoisirLogo, CommandesDansLaTable) {
-  const auto* apercu = lib::trouver_commande("logo_apercu");
+  const auto* apercu = commandes::trouver_commande("logo_apercu");
   ASSERT_NE(apercu, nullptr);
-  EXPECT_EQ(apercu->execution, lib::Execution::sync);
+  EXPECT_EQ(apercu->execution, commandes::Execution::sync);
   ASSERT_EQ(apercu->arguments.size(), 1u);
   EXPECT_EQ(apercu->arguments[0].nom, "chemin");
-  const auto* choisir = lib::trouver_commande("choisir_logo");
+  const auto* choisir = commandes::trouver_commande("choisir_logo");
   ASSERT_NE(choisir, nullptr);
-  EXPECT_EQ(choisir->execution, lib::Execution::async);
+  EXPECT_EQ(choisir->execution, commandes::Execution::async);
   EXPECT_TRUE(choisir->arguments.empty());
 }
 

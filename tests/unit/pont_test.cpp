@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "lib/pont.hpp"
+#include "commandes/pont.hpp"
 
 namespace orisande {
 namespace {
@@ -14,34 +14,34 @@ namespace {
 constexpr const char* page = "orisande://app/index.html";
 
 TEST(MessagePont, LitUnAppelDeCommande) {
-  auto m = lib::lire_message_pont(R"({"commande":"ouvrir_url","arguments":{"url":"https://exemple.org","x":[1]}})", page);
+  auto m = commandes::lire_message_pont(R"({"commande":"ouvrir_url","arguments":{"url":"https://exemple.org","x":[1]}})", page);
   ASSERT_TRUE(m) << m.error();
-  const auto* appel = std::get_if<lib::MessageCommande>(&*m);
+  const auto* appel = std::get_if<commandes::MessageCommande>(&*m);
   ASSERT_NE(appel, nullptr);
   EXPECT_EQ(appel->commande, "ouvrir_url");
   EXPECT_EQ(appel->arguments.dump(), R"({"url":"https://exemple.org","x":[1]})");
 
   // Sans arguments : l'objet vide ; des arguments d'un autre type passent tels quels au répartiteur.
-  auto sans = lib::lire_message_pont(R"({"commande":"infos_app"})", page);
+  auto sans = commandes::lire_message_pont(R"({"commande":"infos_app"})", page);
   ASSERT_TRUE(sans);
-  EXPECT_EQ(std::get<lib::MessageCommande>(*sans).arguments, Json::object());
-  auto nul = lib::lire_message_pont(R"({"commande":"infos_app","arguments":null})", page);
+  EXPECT_EQ(std::get<commandes::MessageCommande>(*sans).arguments, Json::object());
+  auto nul = commandes::lire_message_pont(R"({"commande":"infos_app","arguments":null})", page);
   ASSERT_TRUE(nul);
-  EXPECT_TRUE(std::get<lib::MessageCommande>(*nul).arguments.is_null());
+  EXPECT_TRUE(std::get<commandes::MessageCommande>(*nul).arguments.is_null());
 }
 
 TEST(MessagePont, LitLesOperationsDeFenetre) {
   struct Cas {
     std::string operation;
-    lib::OperationFenetre attendue;
+    commandes::OperationFenetre attendue;
   };
-  for (const auto& c : std::vector<Cas>{{"plein_ecran", lib::OperationFenetre::entrer_plein_ecran},
-                                        {"quitter_plein_ecran", lib::OperationFenetre::quitter_plein_ecran},
-                                        {"est_plein_ecran", lib::OperationFenetre::est_plein_ecran}}) {
+  for (const auto& c : std::vector<Cas>{{"plein_ecran", commandes::OperationFenetre::entrer_plein_ecran},
+                                        {"quitter_plein_ecran", commandes::OperationFenetre::quitter_plein_ecran},
+                                        {"est_plein_ecran", commandes::OperationFenetre::est_plein_ecran}}) {
     SCOPED_TRACE(c.operation);
-    auto m = lib::lire_message_pont(R"({"fenetre":")" + c.operation + R"("})", page);
+    auto m = commandes::lire_message_pont(R"({"fenetre":")" + c.operation + R"("})", page);
     ASSERT_TRUE(m) << m.error();
-    EXPECT_EQ(std::get<lib::OperationFenetre>(*m), c.attendue);
+    EXPECT_EQ(std::get<commandes::OperationFenetre>(*m), c.attendue);
   }
 }
 
@@ -70,7 +70,7 @@ TEST(MessagePont, RefuseCeQuiNEstPasUnAppelDeLaPage) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.texte + " depuis " + c.adresse);
-    auto m = lib::lire_message_pont(c.texte, c.adresse);
+    auto m = commandes::lire_message_pont(c.texte, c.adresse);
     ASSERT_FALSE(m);
     EXPECT_EQ(m.error().substr(0, c.erreur.size()), c.erreur);
     if (c.erreur.ends_with(": ")) {
@@ -80,13 +80,13 @@ TEST(MessagePont, RefuseCeQuiNEstPasUnAppelDeLaPage) {
 }
 
 TEST(MessagePont, ReponseOkOuErreurEnJson) {
-  EXPECT_EQ(lib::reponse_pont(Json{{"nom", "Orisande"}, {"version", "0.3.0"}}),
+  EXPECT_EQ(commandes::reponse_pont(Json{{"nom", "Orisande"}, {"version", "0.3.0"}}),
             R"({"ok":{"nom":"Orisande","version":"0.3.0"}})");
-  EXPECT_EQ(lib::reponse_pont(Json(nullptr)), R"({"ok":null})");
-  EXPECT_EQ(lib::reponse_pont(erreur("Lien refusé : http://exemple.org")),
+  EXPECT_EQ(commandes::reponse_pont(Json(nullptr)), R"({"ok":null})");
+  EXPECT_EQ(commandes::reponse_pont(erreur("Lien refusé : http://exemple.org")),
             R"({"erreur":"Lien refusé : http://exemple.org"})");
   // Un texte d'erreur qui n'est pas de l'UTF-8 valide ne fait pas échouer la réponse.
-  EXPECT_EQ(lib::reponse_pont(erreur("chemin \xff")), "{\"erreur\":\"chemin \xEF\xBF\xBD\"}");
+  EXPECT_EQ(commandes::reponse_pont(erreur("chemin \xff")), "{\"erreur\":\"chemin \xEF\xBF\xBD\"}");
 }
 
 }  // namespace

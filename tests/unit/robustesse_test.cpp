@@ -12,8 +12,8 @@
 #include "commun/fichiers.hpp"
 #include "commun/json.hpp"
 #include "commun/utf8.hpp"
-#include "lib/bureau.hpp"
-#include "lib/commandes_logo.hpp"
+#include "commandes/bureau.hpp"
+#include "commandes/commandes_logo.hpp"
 #include "logo/logo.hpp"
 #include "outils_test.hpp"
 #include "slides/pagination.hpp"
@@ -109,13 +109,13 @@ TEST(OctetNul, CheminRefuseSansEnLireLeDebut) {
   const std::string logo = (d.chemin() / "logo.png").string();
   test::ecrire_texte(logo, std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x0a\0\0\0\x0a", 24));
   const std::string avec_nul = logo + std::string("\0.txt", 5);
-  ASSERT_TRUE(lib::commande_logo_apercu(logo).has_value());
+  ASSERT_TRUE(commandes::commande_logo_apercu(logo).has_value());
 
-  const auto apercu = lib::commande_logo_apercu(avec_nul);
+  const auto apercu = commandes::commande_logo_apercu(avec_nul);
   ASSERT_FALSE(apercu.has_value());
   EXPECT_EQ(apercu.error(), "Logo illisible (" + avec_nul + ") : Chemin invalide : il contient un octet nul");
 
-  struct LanceurMuet final : lib::Lanceur {
+  struct LanceurMuet final : commandes::Lanceur {
     int appels = 0;
     Resultat<void> ouvrir(const std::string&) override {
       ++appels;
@@ -126,8 +126,8 @@ TEST(OctetNul, CheminRefuseSansEnLireLeDebut) {
       return {};
     }
   } lanceur;
-  EXPECT_EQ(lib::commande_ouvrir(lanceur, avec_nul).error(), "Chemin invalide : il contient un octet nul");
-  EXPECT_EQ(lib::commande_reveler(lanceur, avec_nul).error(), "Chemin invalide : il contient un octet nul");
+  EXPECT_EQ(commandes::commande_ouvrir(lanceur, avec_nul).error(), "Chemin invalide : il contient un octet nul");
+  EXPECT_EQ(commandes::commande_reveler(lanceur, avec_nul).error(), "Chemin invalide : il contient un octet nul");
   EXPECT_EQ(lanceur.appels, 0);
 
   const auto ecrit = commun::ecrire_fichier_atomique(avec_nul, "x");

@@ -6,7 +6,7 @@
 
 
 #include "api/textes_locaux.hpp"
-#include "lib/commandes_donnees.hpp"
+#include "commandes/commandes_donnees.hpp"
 #include "outils_test.hpp"
 
 namespace orisande::api {
@@ -165,8 +165,8 @@ using LanceurNote = test::LanceurEnregistreur;
 class DossierConfig : public testing::Test {
  protected:
   test::DossierTemporaire dossier;
-  lib::Etat etat = [this] {
-    lib::Etat e;
+  commandes::Etat etat = [this] {
+    commandes::Etat e;
     e.dossier_configuration = dossier.chemin() / "config" / "org.exemple.Test";
     return e;
   }();
@@ -175,18 +175,18 @@ class DossierConfig : public testing::Test {
 };
 
 TEST_F(DossierConfig, CreeLeDossierEtLExempleUneFois) {
-  auto r = lib::commande_dossier_config(etat, lanceur);
+  auto r = commandes::commande_dossier_config(etat, lanceur);
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(*r, Json(etat.dossier_configuration.string()));
   EXPECT_EQ(lanceur.ouverts, std::vector<std::string>{etat.dossier_configuration.string()});
   EXPECT_EQ(test::lire_texte(exemple()), textes_integres());
 
   test::ecrire_texte(exemple(), "modifié par l'utilisateur");
-  ASSERT_TRUE(lib::commande_dossier_config(etat, lanceur));
+  ASSERT_TRUE(commandes::commande_dossier_config(etat, lanceur));
   EXPECT_EQ(test::lire_texte(exemple()), "modifié par l'utilisateur");
 
   fs::remove(exemple());
-  ASSERT_TRUE(lib::commande_dossier_config(etat, lanceur));
+  ASSERT_TRUE(commandes::commande_dossier_config(etat, lanceur));
   EXPECT_EQ(test::lire_texte(exemple()), textes_integres());
   EXPECT_EQ(lanceur.ouverts.size(), 3u);
 }
@@ -194,14 +194,14 @@ TEST_F(DossierConfig, CreeLeDossierEtLExempleUneFois) {
 TEST_F(DossierConfig, UnLienCasseNEstPasRemplace) {
   fs::create_directories(etat.dossier_configuration);
   fs::create_symlink(dossier.chemin() / "ailleurs.json", exemple());
-  ASSERT_TRUE(lib::commande_dossier_config(etat, lanceur));
+  ASSERT_TRUE(commandes::commande_dossier_config(etat, lanceur));
   EXPECT_TRUE(fs::is_symlink(exemple()));
   EXPECT_FALSE(fs::exists(dossier.chemin() / "ailleurs.json"));
 }
 
 TEST_F(DossierConfig, DossierImpossibleACreer) {
   test::ecrire_texte(dossier.chemin() / "config", "un fichier");
-  auto r = lib::commande_dossier_config(etat, lanceur);
+  auto r = commandes::commande_dossier_config(etat, lanceur);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "Un élément du chemin n'est pas un dossier : " + etat.dossier_configuration.string());
   EXPECT_TRUE(lanceur.ouverts.empty());
@@ -209,7 +209,7 @@ TEST_F(DossierConfig, DossierImpossibleACreer) {
 
 TEST_F(DossierConfig, EchecDuLanceurTransmis) {
   lanceur.echec = "aucun gestionnaire de fichiers";
-  auto r = lib::commande_dossier_config(etat, lanceur);
+  auto r = commandes::commande_dossier_config(etat, lanceur);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "aucun gestionnaire de fichiers");
   EXPECT_EQ(test::lire_texte(exemple()), textes_integres()) << "l'exemple est écrit avant l'ouverture";

@@ -6,11 +6,11 @@
 
 #include "commun/resultat.hpp"
 #include "modele/config.hpp"
-#include "lib/dialogues.hpp"
-#include "lib/etat.hpp"
+#include "commandes/dialogues.hpp"
+#include "commandes/etat.hpp"
 #include "modele/deck.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 /// `construire` : le deck du culte, en JSON, ou le texte qui a fait échouer la construction.
 Resultat<Json> commande_construire(const Etat& etat, const modele::Config& config);
@@ -28,4 +28,4 @@ Resultat<Json> exporter_deck(const modele::Deck& deck, Dialogues& dialogues, con
 /// Le filtre des présentations.
 FiltreFichiers filtre_presentation();
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

@@ -12,10 +12,10 @@
 
 #include <fmt/format.h>
 
-#include "lib/commandes.hpp"
+#include "commandes/commandes.hpp"
 #include "modele/config.hpp"
 
-namespace orisande::lib::arguments {
+namespace orisande::commandes::arguments {
 
 template <class T>
 struct Lecture;  // une spécialisation par type d'argument JSON accepté
@@ -187,9 +187,9 @@ Commande faire(std::string nom, Execution execution, std::vector<std::string> no
   return Commande{std::move(nom), execution, std::move(description), std::move(preparer)};
 }
 
-}  // namespace orisande::lib::arguments
+}  // namespace orisande::commandes::arguments
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 /// Une entrée de la table à partir d'une fonction : `commande<&f>("nom", Execution::sync, {"arg"})`.
 template <auto F>
@@ -197,4 +197,4 @@ Commande commande(std::string nom, Execution execution, std::vector<std::string>
   return arguments::faire<F>(std::move(nom), execution, std::move(noms), F);
 }
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

@@ -1,4 +1,4 @@
-#include "lib/bureau.hpp"
+#include "commandes/bureau.hpp"
 
 #include <fcntl.h>
 #include <gio/gio.h>
@@ -13,9 +13,9 @@
 #include <fmt/format.h>
 
 #include "commun/fichiers.hpp"
-#include "lib/etat.hpp"
+#include "commandes/etat.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 namespace fs = std::filesystem;
 
@@ -187,4 +187,4 @@ Resultat<Json> commande_ouvrir_url(Lanceur& lanceur, const std::string& url) {
   return Json(nullptr);
 }
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

@@ -1,8 +1,8 @@
-#include "lib/pont.hpp"
+#include "commandes/pont.hpp"
 
 #include <fmt/format.h>
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 Resultat<MessagePont> lire_message_pont(std::string_view texte, std::string_view adresse_emettrice) {
   if (!adresse_emettrice.starts_with(adresse_page)) {
@@ -40,4 +40,4 @@ std::string reponse_pont(const Resultat<Json>& resultat) {
   return reponse.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

@@ -1,4 +1,4 @@
-#include "lib/commandes_contenu.hpp"
+#include "commandes/commandes_contenu.hpp"
 
 #include "contenu/bible.hpp"
 #include "contenu/calendrier.hpp"
@@ -6,7 +6,7 @@
 #include "contenu/deroulements.hpp"
 #include "contenu/source_documents.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 Resultat<Json> commande_deroulements() {
   Json liste = Json::array();
@@ -34,4 +34,4 @@ Resultat<Json> commande_apercu_cantique(const Etat& etat, const std::string& spe
   return contenu::apercu_en_json(*c);
 }
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

@@ -7,7 +7,7 @@
 
 #include "commun/resultat.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 /// Un filtre nommé de types de fichier (« Configuration Orisande » : json).
 struct FiltreFichiers {
@@ -50,4 +50,4 @@ class DialoguesReponseFixe final : public Dialogues {
   std::optional<DemandeFichier> derniere_;
 };
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

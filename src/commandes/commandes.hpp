@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "commun/resultat.hpp"
-#include "lib/bureau.hpp"
-#include "lib/dialogues.hpp"
-#include "lib/etat.hpp"
+#include "commandes/bureau.hpp"
+#include "commandes/dialogues.hpp"
+#include "commandes/etat.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 /// Ce que l'hôte fournit aux commandes, en plus de leurs arguments JSON.
 struct Contexte {
@@ -62,4 +62,4 @@ Resultat<Json> executer_appel(const Appel& appel, Contexte& contexte);
 /// Prépare et exécute, dans le fil appelant.
 Resultat<Json> executer_commande(std::string_view nom, const Json& arguments, Contexte& contexte);
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

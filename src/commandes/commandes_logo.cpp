@@ -1,8 +1,8 @@
-#include "lib/commandes_logo.hpp"
+#include "commandes/commandes_logo.hpp"
 
 #include "logo/logo.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 FiltreFichiers filtre_logo() { return {"Image (PNG, JPEG)", {"png", "jpg", "jpeg"}}; }
 
@@ -19,4 +19,4 @@ Resultat<Json> commande_choisir_logo(Dialogues& dialogues) {
   return Json(**choix);
 }
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

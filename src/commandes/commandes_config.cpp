@@ -1,9 +1,9 @@
-#include "lib/commandes_config.hpp"
+#include "commandes/commandes_config.hpp"
 
 #include "commun/fichiers.hpp"
 #include "commun/utf8.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 FiltreFichiers filtre_configuration() { return {"Configuration Orisande", {"json"}}; }
 
@@ -32,4 +32,4 @@ Resultat<Json> commande_charger_config(Dialogues& dialogues) {
   return modele::config_en_json(*config);
 }
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

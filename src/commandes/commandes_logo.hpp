@@ -4,9 +4,9 @@
 #include <string>
 
 #include "commun/resultat.hpp"
-#include "lib/dialogues.hpp"
+#include "commandes/dialogues.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 /// `logo_apercu` : lit le logo `chemin` tel quel (sans le rogner) ; sa forme JSON, ou le texte
 /// d'erreur de la lecture du logo.
@@ -19,4 +19,4 @@ Resultat<Json> commande_choisir_logo(Dialogues& dialogues);
 /// Le filtre des images de logo.
 FiltreFichiers filtre_logo();
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "commun/resultat.hpp"
-#include "lib/etat.hpp"
+#include "commandes/etat.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 /// `deroulements` : les déroulements connus, par paires [identifiant, nom].
 Resultat<Json> commande_deroulements();
@@ -23,4 +23,4 @@ Resultat<Json> commande_verifier_reference(const Etat& etat, const std::string& 
 /// `apercu_cantique` : l'aperçu du cantique de `spec` (tel que reçu), ou l'erreur.
 Resultat<Json> commande_apercu_cantique(const Etat& etat, const std::string& spec);
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

@@ -1,4 +1,4 @@
-#include "lib/commandes.hpp"
+#include "commandes/commandes.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -7,15 +7,15 @@
 #include <fmt/format.h>
 
 #include "commun/utf8.hpp"
-#include "lib/bureau.hpp"
-#include "lib/commandes_config.hpp"
-#include "lib/commandes_contenu.hpp"
-#include "lib/commandes_deck.hpp"
-#include "lib/commandes_donnees.hpp"
-#include "lib/commandes_logo.hpp"
-#include "lib/lecture_arguments.hpp"
+#include "commandes/bureau.hpp"
+#include "commandes/commandes_config.hpp"
+#include "commandes/commandes_contenu.hpp"
+#include "commandes/commandes_deck.hpp"
+#include "commandes/commandes_donnees.hpp"
+#include "commandes/commandes_logo.hpp"
+#include "commandes/lecture_arguments.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 const std::vector<Commande>& table_des_commandes() {
   using enum Execution;
@@ -89,4 +89,4 @@ Resultat<Json> executer_commande(std::string_view nom, const Json& arguments, Co
   return resultat;
 }
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

@@ -1,4 +1,4 @@
-#include "lib/etat.hpp"
+#include "commandes/etat.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include "api/client_http.hpp"
 #include "commun/utf8.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 namespace fs = std::filesystem;
 
@@ -114,4 +114,4 @@ Etat preparer_etat() {
   return etat;
 }
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

@@ -8,7 +8,7 @@
 
 #include "api/requete_api.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 struct Etat {
   /// L'accès à l'API de ce lancement : adresse, client HTTP partagé, dossier du cache.
@@ -36,4 +36,4 @@ Etat preparer_etat();
 /// démonstration livrées avec le programme, en URL « file:// ».
 std::string base_api_par_defaut();
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

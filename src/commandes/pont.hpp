@@ -8,7 +8,7 @@
 
 #include "commun/resultat.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 /// Préfixe des adresses de la page embarquée : seule cette page peut appeler les commandes.
 inline constexpr std::string_view adresse_page = "orisande://app/";
@@ -34,4 +34,4 @@ Resultat<MessagePont> lire_message_pont(std::string_view texte, std::string_view
 /// Ne lève jamais : un texte UTF-8 invalide est remplacé.
 std::string reponse_pont(const Resultat<Json>& resultat);
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

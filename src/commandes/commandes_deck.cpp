@@ -1,4 +1,4 @@
-#include "lib/commandes_deck.hpp"
+#include "commandes/commandes_deck.hpp"
 
 #include <fmt/format.h>
 
@@ -6,7 +6,7 @@
 #include "pptx/paquet.hpp"
 #include "slides/construction.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 FiltreFichiers filtre_presentation() { return {"Présentation PowerPoint", {"pptx"}}; }
 
@@ -49,4 +49,4 @@ Resultat<Json> exporter_deck(const modele::Deck& deck_construit, Dialogues& dial
   return resultat;
 }
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

@@ -1,9 +1,9 @@
-#include "lib/commandes_donnees.hpp"
+#include "commandes/commandes_donnees.hpp"
 
 #include "api/cache_disque.hpp"
 #include "api/textes_locaux.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 Resultat<Json> commande_vider_cache(const Etat& etat) {
   auto nombre = api::vider_cache(etat.acces.dossier_cache);
@@ -18,4 +18,4 @@ Resultat<Json> commande_dossier_config(const Etat& etat, Lanceur& lanceur) {
   return Json(dossier.string());
 }
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

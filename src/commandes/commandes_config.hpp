@@ -3,9 +3,9 @@
 
 #include "commun/resultat.hpp"
 #include "modele/config.hpp"
-#include "lib/dialogues.hpp"
+#include "commandes/dialogues.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 /// `config_defaut` : la configuration par défaut (dimanche qui vient, heure locale).
 Resultat<Json> commande_config_defaut();
@@ -19,4 +19,4 @@ Resultat<Json> commande_charger_config(Dialogues& dialogues);
 /// Le filtre des fichiers de culte.
 FiltreFichiers filtre_configuration();
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

@@ -9,7 +9,7 @@
 
 #include "commun/resultat.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 /// Ce qui démarre les applications du bureau. Les commandes le reçoivent de l'hôte
 /// (fenêtre ou ligne de commande) ; les tests lui substituent un enregistreur.
@@ -60,4 +60,4 @@ Resultat<Json> commande_reveler(Lanceur& lanceur, const std::string& chemin);
 /// Échec : « Lien refusé : {url} » pour tout autre lien (rien n'est lancé).
 Resultat<Json> commande_ouvrir_url(Lanceur& lanceur, const std::string& url);
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes

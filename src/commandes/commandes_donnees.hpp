@@ -2,10 +2,10 @@
 // Commandes des données : vider le cache, ouvrir le dossier des textes locaux.
 
 #include "commun/resultat.hpp"
-#include "lib/bureau.hpp"
-#include "lib/etat.hpp"
+#include "commandes/bureau.hpp"
+#include "commandes/etat.hpp"
 
-namespace orisande::lib {
+namespace orisande::commandes {
 
 /// `vider_cache` : supprime les fichiers « .json » du cache et en rend le nombre (entier
 /// non signé ; 0 si le dossier n'existe pas). Échec : le texte du système à la première
@@ -17,4 +17,4 @@ Resultat<Json> commande_vider_cache(const Etat& etat);
 /// son chemin. Échecs : le texte du système (création), celui du lanceur (ouverture).
 Resultat<Json> commande_dossier_config(const Etat& etat, Lanceur& lanceur);
 
-}  // namespace orisande::lib
+}  // namespace orisande::commandes
