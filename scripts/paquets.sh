@@ -14,6 +14,7 @@ PAQUETS_TESTS=(
   xvfb xauth openbox webkit2gtk-driver
   libxml2-dev libxml2-utils poppler-utils unzip libreoffice-impress locales
   desktop-file-utils appstream groff-base lintian dpkg-dev x11-utils dbus
+  clang-19 clang-tidy-19 clang-format-19 libclang-rt-19-dev libfuzzer-19-dev
 )
 
 liste=("${PAQUETS_EXECUTION[@]}")
