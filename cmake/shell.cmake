@@ -2,11 +2,11 @@
 # module chargé par `orisande` seulement quand la fenêtre est demandée : la ligne de commande
 # démarre sans charger les quelque deux cents bibliothèques de GTK et WebKit.
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
-set_target_properties(orisande_coeur PROPERTIES POSITION_INDEPENDENT_CODE ON)
+set_target_properties(${ORISANDE_COUCHES} PROPERTIES POSITION_INDEPENDENT_CODE ON)
 add_library(orisande_fenetre MODULE ${ORISANDE_SOURCES_SHELL})
 set_target_properties(orisande_fenetre PROPERTIES PREFIX "" OUTPUT_NAME "orisande-fenetre"
                       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-target_link_libraries(orisande_fenetre PRIVATE orisande_coeur PkgConfig::GTK)
+target_link_libraries(orisande_fenetre PRIVATE orisande_commandes PkgConfig::GTK)
 # Le module garde pour lui sa copie du cœur : aucun symbole ne se mêle à ceux du programme.
 target_link_options(orisande_fenetre PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic -Wl,--no-undefined)
 add_dependencies(orisande orisande_fenetre)
