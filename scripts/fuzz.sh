@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Fuzzing des lecteurs d'entrées venues du dehors (libFuzzer, clang-19, ASan et UBSan).
+#
+# Usage : scripts/fuzz.sh [DOSSIER_BUILD] [SECONDES_PAR_CIBLE]
+#   DOSSIER_BUILD       construction de fuzzing (par défaut build-fuzz), configurée et construite
+#                       ici si besoin (CC=clang-19 CXX=clang++-19, ORISANDE_FUZZ=ON) ;
+#   SECONDES_PAR_CIBLE  durée du fuzzing de chaque cible (par défaut 8 ; 0 : régression seule).
+#
+# Pour chaque cible fuzz/fuzz_NOM.cpp :
+#   1. régression : chaque entrée de fuzz/corpus/fuzz_NOM et de fuzz/regressions/fuzz_NOM est
+#      rejouée une fois ; une seule faute fait échouer le script ;
+#   2. fuzzing court sur une copie du corpus dans un dossier temporaire (le corpus des sources
+#      ne grandit jamais ici) ; une faute fait échouer le script, et l'entrée fautive est
+#      montrée (chemin, octets en Base64) et gardée pour la rejouer.
+# Une ligne de bilan par cible donne son nombre d'exécutions.
+set -euo pipefail
+
+racine=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$racine/build-fuzz}")
+secondes=${2:-8}
+jobs=${ORISANDE_JOBS:-2}
+
+if ! [[ $secondes =~ ^[0-9]+$ ]]; then
+  echo "fuzz.sh : SECONDES_PAR_CIBLE doit être un nombre entier (reçu : $secondes)" >&2
+  exit 2
+fi
+for outil in clang-19 clang++-19; do
+  if ! command -v "$outil" >/dev/null; then
+    echo "fuzz.sh : $outil introuvable (paquets clang-19, libclang-rt-19-dev, libfuzzer-19-dev)" >&2
+    exit 2
+  fi
+done
+
+if [[ ! -f $build/build.ninja ]]; then
+  CC=clang-19 CXX=clang++-19 cmake -S "$racine" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DORISANDE_FUZZ=ON -DORISANDE_TESTS=OFF -DORISANDE_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" --target orisande_fuzz -j"$jobs"
+
+# Les symboles des piles d'ASan, et un arrêt net à la première faute d'UBSan. Quarantaine de
+# 16 Mo, piles d'allocation de 10 appels, ni remplissage des allocations ni détection de l'usage
+# d'une pile après retour : deux fois plus d'exécutions par seconde, au prix de ces deux
+# détections-là (un usage après libération très tardif, une adresse de pile gardée).
+symboliseur=$(command -v llvm-symbolizer-19 || true)
+[[ -n $symboliseur ]] || symboliseur=/usr/lib/llvm-19/bin/llvm-symbolizer
+export ASAN_SYMBOLIZER_PATH=$symboliseur
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16:malloc_context_size=10:max_malloc_fill_size=0:detect_stack_use_after_return=0:allocator_release_to_os_interval_ms=-1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+travail=$(mktemp -d "${TMPDIR:-/tmp}/orisande-fuzz.XXXXXX")
+garder_travail=0
+nettoyer() { [[ $garder_travail == 1 ]] || rm -rf "$travail"; }
+trap nettoyer EXIT
+
+# Les exécutions d'un journal de libFuzzer (-print_final_stats=1).
+executions() { sed -n 's/^stat::number_of_executed_units: *//p' "$1" | tail -n 1; }
+
+montrer_fautes() {
+  local dossier=$1 binaire=$2 trouve=0
+  for f in "$dossier"/crash-* "$dossier"/leak-* "$dossier"/timeout-* "$dossier"/oom-* "$dossier"/slow-unit-*; do
+    [[ -e $f ]] || continue
+    trouve=1
+    echo "  entrée fautive : $f ($(stat -c %s "$f") octets)"
+    echo "  Base64 : $(base64 -w 0 "$f")"
+    echo "  rejouer : $binaire $f"
+  done
+  return $trouve
+}
+
+debut=$(date +%s)
+echec=0
+bilan=()
+mapfile -t cibles < "$build/fuzz/cibles.txt"
+for cible in "${cibles[@]}"; do
+  binaire=$build/fuzz/$cible
+  corpus=$racine/fuzz/corpus/$cible
+  regressions=$racine/fuzz/regressions/$cible
+  options=(-print_final_stats=1 -timeout=10 -rss_limit_mb=2560)
+  [[ -f $racine/fuzz/dict/$cible.dict ]] && options+=("-dict=$racine/fuzz/dict/$cible.dict")
+
+  # 1. Régression : chaque entrée du corpus et des fautes corrigées, rejouée une fois.
+  entrees=()
+  for d in "$corpus" "$regressions"; do
+    [[ -d $d ]] && while IFS= read -r -d '' f; do entrees+=("$f"); done < <(find "$d" -type f -print0 | sort -z)
+  done
+  journal=$travail/$cible.regression.log
+  if ((${#entrees[@]} == 0)); then
+    echo "$cible : aucune entrée de régression (fuzz/corpus/$cible est vide)" >&2
+    echec=1
+    bilan+=("$cible : ÉCHEC, corpus vide")
+    echo "${bilan[-1]}"
+    continue
+  fi
+  if ! "$binaire" "${options[@]}" "${entrees[@]}" >"$journal" 2>&1; then
+    echo "=== $cible : faute en régression ===" >&2
+    tail -n 60 "$journal" >&2
+    echec=1
+    garder_travail=1
+    bilan+=("$cible : ÉCHEC en régression (${#entrees[@]} entrées, journal $journal)")
+    echo "${bilan[-1]}"
+    continue
+  fi
+  ligne="$cible : régression ${#entrees[@]} entrées sans faute"
+
+  # 2. Fuzzing court sur une copie du corpus.
+  if ((secondes > 0)); then
+    copie=$travail/$cible/corpus
+    fautes=$travail/$cible/fautes
+    mkdir -p "$copie" "$fautes"
+    cp -r "$corpus"/. "$copie"/
+    journal=$travail/$cible.fuzz.log
+    if "$binaire" "${options[@]}" -max_total_time="$secondes" -artifact_prefix="$fautes/" "$copie" >"$journal" 2>&1; then
+      ligne+=" ; fuzzing ${secondes} s : $(executions "$journal") exécutions, aucune faute"
+    else
+      echo "=== $cible : faute trouvée en fuzzing ===" >&2
+      grep -E "ERROR|SUMMARY|runtime error|propriété fausse|^    #[0-9]" "$journal" | head -n 40 >&2 || true
+      montrer_fautes "$fautes" "$binaire" >&2 || true
+      echec=1
+      garder_travail=1
+      ligne+=" ; ÉCHEC en fuzzing après $(executions "$journal") exécutions (journal $journal)"
+    fi
+  fi
+  echo "$ligne"
+  bilan+=("$ligne")
+done
+
+echo
+echo "Bilan du fuzzing ($(($(date +%s) - debut)) s) :"
+printf '  %s\n' "${bilan[@]}"
+if ((echec)); then
+  echo "Journaux et entrées fautives gardés dans $travail" >&2
+  exit 1
+fi
