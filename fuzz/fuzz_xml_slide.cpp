@@ -200,6 +200,13 @@ void essayer(std::string_view entree) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   xmlInitParser();
+  // Le contrôle lui-même : un préfixe non déclaré, une esperluette nue, un retour chariot relu.
+  const std::string espaces = R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")";
+  Lecture l1, l2, l3;
+  if (lire_xml("<a:t>x</a:t>", l1) || lire_xml("<a:t" + espaces + ">&</a:t>", l2) ||
+      !lire_xml("<a:t" + espaces + ">a\rb&#13;c</a:t>", l3) || l3.textes != std::vector<std::string>{"a\nb\rc"}) {
+    fuzz::echec(__FILE__, __LINE__, "contrôle du XML", "le lecteur SAX ne voit pas ce qu'il doit voir");
+  }
   return 0;
 }
 
