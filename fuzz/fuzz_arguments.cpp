@@ -13,11 +13,11 @@
 #include <optional>
 #include <set>
 
-#include "commun/utf8.hpp"
 #include "commandes/commandes.hpp"
-#include "modele/config.hpp"
 #include "commandes/dialogues.hpp"
 #include "commandes/pont.hpp"
+#include "commun/utf8.hpp"
+#include "modele/config.hpp"
 #include "outils_fuzz.hpp"
 
 namespace {
@@ -87,12 +87,14 @@ void verifier_preparation(const commandes::Commande& commande, const Json& argum
                 commande.nom + " " + fuzz::ecrire_strict(arguments) + " : " + (pret ? "accepté" : cite(pret.error())));
   if (!pret) {
     FUZZ_VERIFIER(commun::utf8_valide(pret.error()), cite(pret.error()));
-    if (!fautif.empty()) FUZZ_VERIFIER(pret.error().find("« " + fautif + " »") != std::string::npos, cite(pret.error()));
+    if (!fautif.empty()) {
+      FUZZ_VERIFIER(pret.error().find("« " + fautif + " »") != std::string::npos, cite(pret.error()));
+    }
   }
 }
 
 // Les commandes qu'on peut exécuter ici : sans réseau, sans écriture, sans processus lancé.
-const std::set<std::string> sans_effet = {"config_defaut", "infos_app",  "deroulements", "sauver_config",
+const std::set<std::string> sans_effet = {"config_defaut",  "infos_app",    "deroulements", "sauver_config",
                                           "charger_config", "choisir_logo", "ouvrir_url"};
 
 void essayer(std::string_view entree) {

@@ -70,8 +70,8 @@ void essayer(std::string_view reference) {
     return;
   }
   FUZZ_VERIFIER(!segments->empty(), "aucun segment");
-  const std::size_t morceaux = 1 + static_cast<std::size_t>(std::count_if(
-                                       reference.begin(), reference.end(), [](char c) { return c == ',' || c == ';'; }));
+  const std::size_t morceaux = 1 + static_cast<std::size_t>(std::count_if(reference.begin(), reference.end(),
+                                                                          [](char c) { return c == ',' || c == ';'; }));
   FUZZ_VERIFIER(segments->size() <= morceaux, std::to_string(segments->size()) + " segments");
   const auto& premier = segments->front();
   bool livre_connu = false;
@@ -84,7 +84,8 @@ void essayer(std::string_view reference) {
     FUZZ_VERIFIER(s.premier <= s.dernier, std::to_string(s.premier) + "-" + std::to_string(s.dernier));
     reecrite += (i ? "," : "") + std::to_string(s.premier) + "-" + std::to_string(s.dernier);
   }
-  if (const auto it = index.find(textes::forme_comparable(premier.livre)); it != index.end() && it->second == premier.livre) {
+  if (const auto it = index.find(textes::forme_comparable(premier.livre));
+      it != index.end() && it->second == premier.livre) {
     const auto relue = contenu::lire_reference(reecrite, index);
     FUZZ_VERIFIER(relue && *relue == *segments, cite(reecrite));
   }

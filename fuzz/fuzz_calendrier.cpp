@@ -15,9 +15,9 @@
 #include "contenu/calendrier.hpp"
 #include "contenu/dates.hpp"
 #include "modele/config.hpp"
+#include "modele/deck.hpp"
 #include "outils_fuzz.hpp"
 #include "slides/construction.hpp"
-#include "modele/deck.hpp"
 
 namespace {
 

@@ -126,7 +126,8 @@ void essayer(std::string_view entree) {
     for (const auto& s : doc_mg.strophes) disponibles.push_back(s.numero);
     const std::string attendu = fmt::format("Cantique {} : strophes [{}] introuvables (disponibles : {})", numero,
                                             choix ? liste(*choix) : std::string(), liste(disponibles));
-    FUZZ_VERIFIER(!cantique && cantique.error() == attendu, cantique ? "strophes introuvables acceptées" : cantique.error());
+    FUZZ_VERIFIER(!cantique && cantique.error() == attendu,
+                  cantique ? "strophes introuvables acceptées" : cantique.error());
     return;
   }
   FUZZ_VERIFIER(cantique.has_value(), cite(cantique.error()));

@@ -75,8 +75,10 @@ Resultat<contenu::Lecture> attendue(const Resultat<Json>& fr, const Resultat<Jso
   contenu::Lecture l;
   for (const auto& s : segments) {
     std::set<std::uint32_t> numeros;
-    for (auto it = vfr.lower_bound(s.premier); it != vfr.end() && it->first <= s.dernier; ++it) numeros.insert(it->first);
-    for (auto it = vmg.lower_bound(s.premier); it != vmg.end() && it->first <= s.dernier; ++it) numeros.insert(it->first);
+    for (auto it = vfr.lower_bound(s.premier); it != vfr.end() && it->first <= s.dernier; ++it)
+      numeros.insert(it->first);
+    for (auto it = vmg.lower_bound(s.premier); it != vmg.end() && it->first <= s.dernier; ++it)
+      numeros.insert(it->first);
     for (const auto n : numeros) {
       if (l.versets.size() == contenu::versets_max_lecture) return erreur("Lecture trop longue : plus de 2000 versets");
       const auto a = vfr.find(n);
@@ -119,7 +121,8 @@ void essayer(std::string_view entree) {
                               : lecture.error() == voulu.error());
   FUZZ_VERIFIER(memes, "lu : " + decrire(lecture) + "\nattendu : " + decrire(voulu));
   if (lecture) {
-    FUZZ_VERIFIER(commun::utf8_valide(lecture->reference_fr) && commun::utf8_valide(lecture->reference_mg), "référence");
+    FUZZ_VERIFIER(commun::utf8_valide(lecture->reference_fr) && commun::utf8_valide(lecture->reference_mg),
+                  "référence");
     for (const auto& v : lecture->versets) {
       FUZZ_VERIFIER(commun::utf8_valide(v.fr) && commun::utf8_valide(v.mg), "verset " + std::to_string(v.numero));
     }

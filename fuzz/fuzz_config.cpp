@@ -84,8 +84,7 @@ void essayer(std::string_view entree) {
   if (!config) {
     FUZZ_VERIFIER(config.error().starts_with("Configuration illisible : "), cite(config.error()));
     FUZZ_VERIFIER(commun::utf8_valide(config.error()), cite(config.error()));
-    FUZZ_VERIFIER(!document || !config_acceptable(*document),
-                  "document acceptable refusé : " + cite(config.error()));
+    FUZZ_VERIFIER(!document || !config_acceptable(*document), "document acceptable refusé : " + cite(config.error()));
     return;
   }
   FUZZ_VERIFIER(document && config_acceptable(*document), "document refusé par les règles, accepté par lire_config");

@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "cli/ligne_de_commande.hpp"
+#include "commandes/commandes.hpp"
 #include "commun/json.hpp"
 #include "commun/utf8.hpp"
-#include "commandes/commandes.hpp"
 #include "outils_fuzz.hpp"
 
 namespace {

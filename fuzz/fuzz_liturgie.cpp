@@ -53,16 +53,16 @@ void essayer(std::string_view entree) {
 
   // Un texte par exécution, choisi par la longueur de la variante : les sept reviennent sans
   // cesse, et chaque exécution reste courte.
-  static constexpr std::string_view cles[] = {"priere_introductive", "priere_finale", "chant_evangile",
-                                              "chant_offrande",      "confession_de_foi", "notre_pere",
-                                              "inconnu"};
+  static constexpr std::string_view cles[] = {
+      "priere_introductive", "priere_finale", "chant_evangile", "chant_offrande",
+      "confession_de_foi",   "notre_pere",    "inconnu"};
   const std::string_view cle = cles[variante.size() % std::size(cles)];
   const auto texte = contenu::texte_de_la_liturgie(obtenir, cle, variante);
   if (!texte) {
     const std::string& e = texte.error();
-    FUZZ_VERIFIER(e.starts_with("Sous-section « ") || e.starts_with("ligne ") ||
-                      e == "Texte liturgique inconnu : inconnu",
-                  cite(e));
+    FUZZ_VERIFIER(
+        e.starts_with("Sous-section « ") || e.starts_with("ligne ") || e == "Texte liturgique inconnu : inconnu",
+        cite(e));
     if (cle == "inconnu") FUZZ_VERIFIER(e == "Texte liturgique inconnu : inconnu", cite(e));
     return;
   }

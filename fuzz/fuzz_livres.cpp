@@ -56,7 +56,8 @@ void essayer(std::string_view entree) {
   contenu::IndexLivres attendu;
   indexer(attendu, *fr);
   indexer(attendu, *mg);
-  FUZZ_VERIFIER(*index == attendu, std::to_string(index->size()) + " clés, " + std::to_string(attendu.size()) + " attendues");
+  FUZZ_VERIFIER(*index == attendu,
+                std::to_string(index->size()) + " clés, " + std::to_string(attendu.size()) + " attendues");
   for (const auto& [cle, livre] : *index) {
     for (const char c : cle) FUZZ_VERIFIER((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'), cite(cle));
   }
@@ -72,8 +73,9 @@ void essayer(std::string_view entree) {
       FUZZ_VERIFIER(connu, cite(segments->front().livre));
     } else {
       const std::string& e = segments.error();
-      FUZZ_VERIFIER(e.starts_with("Référence biblique illisible : « ") || e.starts_with("Livre biblique inconnu : « ") ||
-                        e == "chapitre invalide" || e.starts_with("Aucun verset dans la référence : « "),
+      FUZZ_VERIFIER(e.starts_with("Référence biblique illisible : « ") ||
+                        e.starts_with("Livre biblique inconnu : « ") || e == "chapitre invalide" ||
+                        e.starts_with("Aucun verset dans la référence : « "),
                     cite(e));
       if (commun::utf8_valide(reference)) FUZZ_VERIFIER(commun::utf8_valide(e), cite(e));
     }

@@ -102,7 +102,8 @@ void essayer(std::string_view octets) {
   const double l = logo->largeur, h = logo->hauteur;
   FUZZ_VERIFIER(std::isfinite(l) && std::isfinite(h) && l > 0 && h > 0, std::to_string(l) + " × " + std::to_string(h));
   FUZZ_VERIFIER(l <= 1.8 * (1 + 1e-12) && h <= 0.8 * (1 + 1e-12), std::to_string(l) + " × " + std::to_string(h));
-  FUZZ_VERIFIER(std::abs(l - 1.8) <= 1.8e-12 || std::abs(h - 0.8) <= 0.8e-12, std::to_string(l) + " × " + std::to_string(h));
+  FUZZ_VERIFIER(std::abs(l - 1.8) <= 1.8e-12 || std::abs(h - 0.8) <= 0.8e-12,
+                std::to_string(l) + " × " + std::to_string(h));
   const double proportion = static_cast<double>(logo->px_largeur) / logo->px_hauteur;
   FUZZ_VERIFIER(std::abs(l / h - proportion) <= proportion * 1e-9, std::to_string(l / h));
 

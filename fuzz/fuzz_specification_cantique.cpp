@@ -108,7 +108,8 @@ void essayer(std::string_view spec) {
       FUZZ_VERIFIER(!lu->strophes->empty(), "choix vide");
       FUZZ_VERIFIER(lu->strophes->size() <= contenu::strophes_choisies_max, std::to_string(lu->strophes->size()));
       std::string texte = std::to_string(lu->numero) + ":";
-      for (std::size_t k = 0; k < lu->strophes->size(); ++k) texte += (k ? "," : "") + std::to_string((*lu->strophes)[k]);
+      for (std::size_t k = 0; k < lu->strophes->size(); ++k)
+        texte += (k ? "," : "") + std::to_string((*lu->strophes)[k]);
       FUZZ_VERIFIER(memes(contenu::lire_specification(texte), lu), texte);
     } else {
       FUZZ_VERIFIER(memes(contenu::lire_specification(std::to_string(lu->numero)), lu), decrire(lu));

@@ -32,7 +32,7 @@ const std::filesystem::path& fichier() {
     // En mémoire quand le système en offre un : une écriture par exécution.
     std::error_code ec;
     const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                     : std::filesystem::temp_directory_path();
+                                                                    : std::filesystem::temp_directory_path();
     std::string modele = (base / "orisande-fuzz-textes-XXXXXX").string();
     if (!::mkdtemp(modele.data())) fuzz::echec(__FILE__, __LINE__, "dossier temporaire", modele);
     auto* c = new std::filesystem::path(std::filesystem::path(modele) / api::nom_textes_locaux);
@@ -80,8 +80,9 @@ void essayer(std::string_view contenu) {
 
   // Une étape par exécution, choisie par la longueur du fichier : toutes reviennent sans cesse.
   static constexpr std::pair<std::string_view, std::string_view> etapes[] = {
-      {"priere_introductive", ""}, {"confession_de_foi", "apostolique"}, {"confession_de_foi", "nicee"},
-      {"notre_pere", ""},          {"priere_finale", ""},               {"chant_evangile", ""},
+      {"priere_introductive", ""},    {"confession_de_foi", "apostolique"},
+      {"confession_de_foi", "nicee"}, {"notre_pere", ""},
+      {"priere_finale", ""},          {"chant_evangile", ""},
       {"chant_offrande", ""}};
   const auto& [cle, variante] = etapes[contenu.size() % std::size(etapes)];
   if (const auto texte = api::chercher_texte_local(charges.textes, cle, variante)) {

@@ -16,10 +16,10 @@
 #include <cstdint>
 
 #include "commun/utf8.hpp"
+#include "modele/deck.hpp"
 #include "outils_fuzz.hpp"
 #include "pptx/paquet.hpp"
 #include "pptx/xml_slide.hpp"
-#include "modele/deck.hpp"
 #include "textes/unicode.hpp"
 
 namespace {

@@ -33,17 +33,15 @@ namespace orisande::fuzz {
 }  // namespace orisande::fuzz
 
 /// Arrête le programme quand `condition` est fausse ; `detail` (un texte) n'est calculé qu'alors.
-#define FUZZ_VERIFIER(condition, detail)                                                   \
-  do {                                                                                     \
+#define FUZZ_VERIFIER(condition, detail)                                                 \
+  do {                                                                                   \
     if (!(condition)) ::orisande::fuzz::echec(__FILE__, __LINE__, #condition, (detail)); \
   } while (0)
 
 namespace orisande::fuzz {
 
 /// Le texte entre « », pour les messages d'échec.
-inline std::string cite(std::string_view texte) {
-  return "« " + commun::utf8_avec_remplacement(texte) + " »";
-}
+inline std::string cite(std::string_view texte) { return "« " + commun::utf8_avec_remplacement(texte) + " »"; }
 
 /// L'entrée découpée à chaque octet nul (une entrée sans octet nul donne un seul morceau).
 inline std::vector<std::string_view> morceaux(std::string_view entree) {
