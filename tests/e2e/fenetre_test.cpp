@@ -328,7 +328,8 @@ TEST_F(Fenetre, LeStockageLocalSeGardeDUnLancementALAutre) {
   {
     auto& s = ouvrir();
     ASSERT_TRUE(s.executer("localStorage.setItem('orisande.essai', arguments[0]); return true;", {essai}));
-    ASSERT_TRUE(s.fermer());
+    const auto fermee = s.fermer();
+    ASSERT_TRUE(fermee) << fermee.error();
     session_.reset();
   }
   auto& s = ouvrir();

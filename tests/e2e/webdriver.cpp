@@ -158,7 +158,9 @@ Resultat<void> SessionWebDriver::fermer() {
   if (id_.empty()) return {};
   auto r = requete_webdriver("DELETE", base_ + "/session/" + id_, nullptr);
   id_.clear();
-  if (!r) return erreur(r.error());
+  // Le pilote ferme la fenêtre, puis répond : la fenêtre déjà partie, il répond parfois
+  // « no such window », qui dit justement qu'elle est fermée.
+  if (!r && r.error().find("no such window") == std::string::npos) return erreur(r.error());
   return {};
 }
 
