@@ -50,8 +50,8 @@ struct Tache {
   Resultat<Json> resultat = erreur("Commande interrompue");
   // Pour une construction : la vue qui reçoit l'avancement, et l'état qui le lui envoie.
   WebKitWebView* vue = nullptr;
-  std::unique_ptr<commandes::Etat> etat_suivi;
-  std::unique_ptr<commandes::Contexte> contexte_suivi;
+  std::unique_ptr<commandes::Etat> etat_suivi{};
+  std::unique_ptr<commandes::Contexte> contexte_suivi{};
 
   ~Tache() {
     g_object_unref(js);

@@ -41,11 +41,11 @@ inline void copier_demo_pour_serveur(const fs::path& cible) {
 /// Une fenêtre d'Orisande ouverte par un test.
 struct OptionsPage {
   /// Dossier des données de la fenêtre (stockage local) ; vide : un dossier neuf du test.
-  fs::path donnees;
+  fs::path donnees{};
   /// Sans cache disque : chaque vérification atteint l'API de test.
   bool sans_cache = false;
   /// Arguments ajoutés après ceux du pilotage (un culte à ouvrir, par exemple).
-  std::vector<std::string> arguments;
+  std::vector<std::string> arguments{};
 };
 
 class PageTest : public ::testing::Test {
