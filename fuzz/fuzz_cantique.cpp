@@ -123,6 +123,7 @@ void essayer(std::string_view entree) {
   }
   if (choisies.empty()) {
     std::vector<std::uint32_t> disponibles;
+    disponibles.reserve(doc_mg.strophes.size());
     for (const auto& s : doc_mg.strophes) disponibles.push_back(s.numero);
     const std::string attendu = fmt::format("Cantique {} : strophes [{}] introuvables (disponibles : {})", numero,
                                             choix ? liste(*choix) : std::string(), liste(disponibles));
@@ -145,9 +146,9 @@ void essayer(std::string_view entree) {
     FUZZ_VERIFIER(s.fr == lignes_fr, "lignes françaises de la strophe " + std::to_string(s.numero));
   }
   FUZZ_VERIFIER(cantique->refrain.has_value() == doc_mg.refrain.has_value(), "refrain");
-  if (cantique->refrain) {
-    FUZZ_VERIFIER(cantique->refrain->mg == *doc_mg.refrain, "refrain malgache");
-    FUZZ_VERIFIER(cantique->refrain->fr == doc_fr.refrain.value_or(std::vector<std::string>{}), "refrain français");
+  if (const auto& refrain = cantique->refrain; refrain && doc_mg.refrain) {
+    FUZZ_VERIFIER(refrain->mg == *doc_mg.refrain, "refrain malgache");
+    FUZZ_VERIFIER(refrain->fr == doc_fr.refrain.value_or(std::vector<std::string>{}), "refrain français");
   }
   if (!fr_utilisable) FUZZ_VERIFIER(cantique->titre_fr.empty(), cite(cantique->titre_fr));
   if (!cantique->titre_fr.empty()) {

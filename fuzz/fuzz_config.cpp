@@ -5,6 +5,7 @@
 // (vérifiées ici à part, membre par membre) ; une configuration lue, écrite puis relue est la
 // même, et son texte de fichier ne change plus.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -26,11 +27,7 @@ bool est_u32(const Json& v) {
 }
 
 bool liste_de_textes(const Json& v) {
-  if (!v.is_array()) return false;
-  for (const auto& e : v) {
-    if (!e.is_string()) return false;
-  }
-  return true;
+  return v.is_array() && std::ranges::all_of(v, [](const Json& e) { return e.is_string(); });
 }
 
 // Les règles de lecture, écrites à part : membres connus du bon genre, null refusé sauf dans

@@ -74,10 +74,12 @@ void essayer(std::string_view entree) {
 
   if (agirait(mots)) {
     // Seule la lecture des arguments JSON de la commande est essayée.
-    const auto reste = *mots_de_commande(mots);
-    if (reste[0] == "commande") {
-      const Json arguments = reste.size() == 3 ? *commun::lire_json(reste[2]) : Json::object();
-      (void)commandes::preparer_appel(reste[1], arguments);
+    const auto reste = mots_de_commande(mots);
+    if (reste && (*reste)[0] == "commande") {
+      const auto lu = reste->size() == 3 ? commun::lire_json((*reste)[2]) : Resultat<Json>(Json::object());
+      const auto pret = commandes::preparer_appel((*reste)[1], lu.value_or(Json::object()));
+      if (!pret)
+        FUZZ_VERIFIER(commun::utf8_valide(pret.error()) || !commun::utf8_valide((*reste)[1]), cite(pret.error()));
     }
     return;
   }

@@ -8,6 +8,7 @@
 // jamais introductive) ; la fin d'un chant commence à une ligne
 // introductive quand il en a une ; les échecs sont les textes connus.
 
+#include <array>
 #include <cstdint>
 
 #include "commun/utf8.hpp"
@@ -53,10 +54,10 @@ void essayer(std::string_view entree) {
 
   // Un texte par exécution, choisi par la longueur de la variante : les sept reviennent sans
   // cesse, et chaque exécution reste courte.
-  static constexpr std::string_view cles[] = {
+  static constexpr std::array<std::string_view, 7> cles = {
       "priere_introductive", "priere_finale", "chant_evangile", "chant_offrande",
       "confession_de_foi",   "notre_pere",    "inconnu"};
-  const std::string_view cle = cles[variante.size() % std::size(cles)];
+  const std::string_view cle = cles[variante.size() % cles.size()];
   const auto texte = contenu::texte_de_la_liturgie(obtenir, cle, variante);
   if (!texte) {
     const std::string& e = texte.error();

@@ -36,7 +36,7 @@ Attendu mesure_attendue(std::string_view t) {
     return {"image/png", l, h, {}};
   }
   if (n >= 2 && o(t, 0) == 0xFF && o(t, 1) == 0xD8) {
-    const Attendu introuvable{{}, 0, 0, "Logo JPEG : dimensions introuvables."};
+    Attendu introuvable{{}, 0, 0, "Logo JPEG : dimensions introuvables."};
     std::size_t p = 2;
     // Le dernier octet lu d'un en-tête de trame est en p + 8 : il doit exister.
     while (p + 8 < n) {
@@ -105,7 +105,7 @@ void essayer(std::string_view octets) {
   FUZZ_VERIFIER(std::abs(l - 1.8) <= 1.8e-12 || std::abs(h - 0.8) <= 0.8e-12,
                 std::to_string(l) + " × " + std::to_string(h));
   const double proportion = static_cast<double>(logo->px_largeur) / logo->px_hauteur;
-  FUZZ_VERIFIER(std::abs(l / h - proportion) <= proportion * 1e-9, std::to_string(l / h));
+  FUZZ_VERIFIER(std::abs((l / h) - proportion) <= proportion * 1e-9, std::to_string(l / h));
 
   const Json forme = modele::logo_en_json(*logo);
   FUZZ_VERIFIER(forme["largeur"].is_number_float() && forme["hauteur"].is_number_float(), fuzz::ecrire_strict(forme));

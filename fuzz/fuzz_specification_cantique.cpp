@@ -88,9 +88,9 @@ Resultat<contenu::Specification> reference(std::string_view spec) {
 std::string decrire(const Resultat<contenu::Specification>& r) {
   if (!r) return "erreur " + cite(r.error());
   std::string t = std::to_string(r->numero);
-  if (r->strophes) {
+  if (const auto& strophes = r->strophes) {
     t += ":";
-    for (const auto n : *r->strophes) t += std::to_string(n) + ",";
+    for (const auto n : *strophes) t += std::to_string(n) + ",";
   }
   return t;
 }
@@ -104,12 +104,11 @@ bool memes(const Resultat<contenu::Specification>& a, const Resultat<contenu::Sp
 void essayer(std::string_view spec) {
   const auto lu = contenu::lire_specification(spec);
   if (lu) {
-    if (lu->strophes) {
-      FUZZ_VERIFIER(!lu->strophes->empty(), "choix vide");
-      FUZZ_VERIFIER(lu->strophes->size() <= contenu::strophes_choisies_max, std::to_string(lu->strophes->size()));
+    if (const auto& strophes = lu->strophes) {
+      FUZZ_VERIFIER(!strophes->empty(), "choix vide");
+      FUZZ_VERIFIER(strophes->size() <= contenu::strophes_choisies_max, std::to_string(strophes->size()));
       std::string texte = std::to_string(lu->numero) + ":";
-      for (std::size_t k = 0; k < lu->strophes->size(); ++k)
-        texte += (k ? "," : "") + std::to_string((*lu->strophes)[k]);
+      for (std::size_t k = 0; k < strophes->size(); ++k) texte += (k ? "," : "") + std::to_string((*strophes)[k]);
       FUZZ_VERIFIER(memes(contenu::lire_specification(texte), lu), texte);
     } else {
       FUZZ_VERIFIER(memes(contenu::lire_specification(std::to_string(lu->numero)), lu), decrire(lu));

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -79,12 +80,15 @@ void essayer(std::string_view contenu) {
   }
 
   // Une étape par exécution, choisie par la longueur du fichier : toutes reviennent sans cesse.
-  static constexpr std::pair<std::string_view, std::string_view> etapes[] = {
-      {"priere_introductive", ""},    {"confession_de_foi", "apostolique"},
-      {"confession_de_foi", "nicee"}, {"notre_pere", ""},
-      {"priere_finale", ""},          {"chant_evangile", ""},
-      {"chant_offrande", ""}};
-  const auto& [cle, variante] = etapes[contenu.size() % std::size(etapes)];
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> etapes = {
+      {{"priere_introductive", ""},
+       {"confession_de_foi", "apostolique"},
+       {"confession_de_foi", "nicee"},
+       {"notre_pere", ""},
+       {"priere_finale", ""},
+       {"chant_evangile", ""},
+       {"chant_offrande", ""}}};
+  const auto& [cle, variante] = etapes[contenu.size() % etapes.size()];
   if (const auto texte = api::chercher_texte_local(charges.textes, cle, variante)) {
     FUZZ_VERIFIER(!texte->fr.empty() || !texte->mg.empty(), "texte local sans paragraphe");
     verifier_paragraphes(texte->fr);

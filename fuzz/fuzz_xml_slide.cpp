@@ -13,6 +13,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "commun/utf8.hpp"
@@ -49,14 +50,16 @@ struct Lecture {
 
 // La lecture se fait au fil du texte (SAX) : sans arbre à construire puis à défaire, le contrôle
 // coûte trois fois moins, et le lecteur vérifie la même bonne forme.
-void debut_element(void* contexte, const xmlChar* nom, const xmlChar*, const xmlChar*, int, const xmlChar**,
-                   int nb_attributs, int, const xmlChar** attributs) {
+void debut_element(void* contexte, const xmlChar* nom, const xmlChar* /*prefixe*/, const xmlChar* /*espace*/,
+                   int /*nb_espaces*/, const xmlChar** /*espaces*/, int nb_attributs, int /*nb_par_defaut*/,
+                   const xmlChar** attributs) {
   auto& l = *static_cast<Lecture*>(static_cast<xmlParserCtxtPtr>(contexte)->_private);
   const std::string_view element(reinterpret_cast<const char*>(nom));
   l.dans_texte = element == "t";
   if (l.dans_texte) l.textes.emplace_back();
   for (int i = 0; i < nb_attributs; ++i) {
-    const xmlChar* const* a = attributs + 5 * i;  // nom, préfixe, espace de noms, début et fin de la valeur
+    const xmlChar* const* a =
+        attributs + (std::ptrdiff_t{5} * i);  // nom, préfixe, espace de noms, début et fin de la valeur
     const std::string_view attribut(reinterpret_cast<const char*>(a[0]));
     const std::string valeur(reinterpret_cast<const char*>(a[3]), static_cast<std::size_t>(a[4] - a[3]));
     if (element == "cNvPr" && attribut == "id") l.identifiants.push_back(valeur);
@@ -66,7 +69,7 @@ void debut_element(void* contexte, const xmlChar* nom, const xmlChar*, const xml
   }
 }
 
-void fin_element(void* contexte, const xmlChar*, const xmlChar*, const xmlChar*) {
+void fin_element(void* contexte, const xmlChar* /*nom*/, const xmlChar* /*prefixe*/, const xmlChar* /*espace*/) {
   static_cast<Lecture*>(static_cast<xmlParserCtxtPtr>(contexte)->_private)->dans_texte = false;
 }
 
@@ -75,7 +78,7 @@ void caracteres(void* contexte, const xmlChar* texte, int longueur) {
   if (l.dans_texte) l.textes.back().append(reinterpret_cast<const char*>(texte), static_cast<std::size_t>(longueur));
 }
 
-void silence(void*, const xmlError*) {}
+void silence(void* /*contexte*/, const xmlError* /*erreur*/) {}
 
 // Lit `xml` ; faux quand il n'est pas bien formé (espaces de noms compris).
 bool lire_xml(const std::string& xml, Lecture& l) {
@@ -100,11 +103,7 @@ bool lire_xml(const std::string& xml, Lecture& l) {
 
 bool entier(std::string_view t) {
   if (t.starts_with('-')) t.remove_prefix(1);
-  if (t.empty()) return false;
-  for (const char c : t) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
+  return !t.empty() && std::ranges::all_of(t, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void essayer(std::string_view entree) {
@@ -198,7 +197,7 @@ void essayer(std::string_view entree) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   xmlInitParser();
   // Le contrôle lui-même : un préfixe non déclaré, une esperluette nue, un retour chariot relu.
   const std::string espaces = R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")";

@@ -25,7 +25,8 @@
 namespace orisande::fuzz {
 
 [[noreturn]] inline void echec(const char* fichier, int ligne, const char* condition, const std::string& detail) {
-  std::fprintf(stderr, "\n%s:%d : propriété fausse : %s\n%s\n", fichier, ligne, condition, detail.c_str());
+  const std::string message = fmt::format("\n{}:{} : propriété fausse : {}\n{}\n", fichier, ligne, condition, detail);
+  std::fputs(message.c_str(), stderr);
   std::fflush(stderr);
   std::abort();
 }
@@ -33,9 +34,9 @@ namespace orisande::fuzz {
 }  // namespace orisande::fuzz
 
 /// Arrête le programme quand `condition` est fausse ; `detail` (un texte) n'est calculé qu'alors.
-#define FUZZ_VERIFIER(condition, detail)                                                 \
-  do {                                                                                   \
-    if (!(condition)) ::orisande::fuzz::echec(__FILE__, __LINE__, #condition, (detail)); \
+#define FUZZ_VERIFIER(condition, detail)                                                                  \
+  do {                                                                                                    \
+    if (!static_cast<bool>(condition)) ::orisande::fuzz::echec(__FILE__, __LINE__, #condition, (detail)); \
   } while (0)
 
 namespace orisande::fuzz {
