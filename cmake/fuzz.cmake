@@ -10,8 +10,10 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
                       "libFuzzer n'existe pas pour ${CMAKE_CXX_COMPILER_ID}.")
 endif()
 
-# Une erreur d'UBSan doit arrêter le programme : libFuzzer ne voit que les arrêts.
-set(ORISANDE_FUZZ_SANITISEURS address,undefined)
+# Une erreur d'UBSan doit arrêter le programme : libFuzzer ne voit que les arrêts. Sans ASan
+# (ORISANDE_FUZZ_SANITISEURS=undefined), les cibles vont trois à quatre fois plus vite : de quoi
+# faire de longues campagnes, que la construction par défaut, avec ASan, rejoue ensuite.
+set(ORISANDE_FUZZ_SANITISEURS address,undefined CACHE STRING "Sanitiseurs des cibles de fuzzing")
 set(ORISANDE_FUZZ_OPTIONS
     -fsanitize=fuzzer-no-link,${ORISANDE_FUZZ_SANITISEURS} -fno-sanitize-recover=undefined
     -fno-omit-frame-pointer -gline-tables-only)
