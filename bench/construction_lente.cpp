@@ -18,9 +18,9 @@
 #include <fmt/format.h>
 
 #include "api/client_http.hpp"
+#include "commandes/etat.hpp"
 #include "commun/resultat.hpp"
 #include "modele/config.hpp"
-#include "commandes/etat.hpp"
 #include "serveur_api.hpp"
 #include "slides/construction.hpp"
 
@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
   const modele::Config config = config_exemple();
   const fs::path racine = fs::temp_directory_path() / fmt::format("orisande-banc-{}", ::getpid());
 
-  fmt::print("| délai par réponse | documents | froid, document par document | froid, d'avance | chaud | "
-             "froid − chaud (d'avance) |\n|---|---|---|---|---|---|\n");
+  fmt::print(
+      "| délai par réponse | documents | froid, document par document | froid, d'avance | chaud | "
+      "froid − chaud (d'avance) |\n|---|---|---|---|---|---|\n");
   const fs::path donnees = test::copier_donnees_demo(racine / "api");
   for (const int delai_ms : {100, 300}) {
     test::ServeurApi serveur(donnees);
@@ -91,20 +92,23 @@ int main(int argc, char** argv) {
       const fs::path cache = racine / fmt::format("{}-{}", delai_ms, r);
       const commandes::Etat etat = etat_pour(serveur.base(), cache);
       const int avant = serveur.requetes_total();
-      froids.push_back(chronometrer([&] { return slides::construire_deck(config, etat.acces, etat.dossier_configuration); }));
+      froids.push_back(
+          chronometrer([&] { return slides::construire_deck(config, etat.acces, etat.dossier_configuration); }));
       documents = serveur.requetes_total() - avant;
-      chauds.push_back(chronometrer([&] { return slides::construire_deck(config, etat.acces, etat.dossier_configuration); }));
+      chauds.push_back(
+          chronometrer([&] { return slides::construire_deck(config, etat.acces, etat.dossier_configuration); }));
     }
     // La référence : la construction qui attend chaque document avant de demander le suivant.
     const commandes::Etat etat_sequentiel = etat_pour(serveur.base(), racine / fmt::format("{}-sequentiel", delai_ms));
     const double sequentiel = chronometrer([&] {
-      return slides::construire_deck(config, std::nullopt, slides::SourcesConstruction::depuis_api(etat_sequentiel.acces));
+      return slides::construire_deck(config, std::nullopt,
+                                     slides::SourcesConstruction::depuis_api(etat_sequentiel.acces));
     });
     const double froid = mediane(froids), chaud = mediane(chauds);
     const double delai = delai_ms / 1000.0;
-    fmt::print("| {} ms | {} | {:.2f} s ({:.1f} allers-retours) | {:.2f} s | {:.3f} s | {:.2f} s = {:.1f} allers-retours |\n",
-               delai_ms, documents, sequentiel, sequentiel / delai, froid, chaud, froid - chaud,
-               (froid - chaud) / delai);
+    fmt::print(
+        "| {} ms | {} | {:.2f} s ({:.1f} allers-retours) | {:.2f} s | {:.3f} s | {:.2f} s = {:.1f} allers-retours |\n",
+        delai_ms, documents, sequentiel, sequentiel / delai, froid, chaud, froid - chaud, (froid - chaud) / delai);
   }
   std::error_code ec;
   fs::remove_all(racine, ec);

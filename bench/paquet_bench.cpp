@@ -5,8 +5,8 @@
 #include <string>
 
 #include "logo/logo.hpp"
-#include "pptx/paquet.hpp"
 #include "modele/deck.hpp"
+#include "pptx/paquet.hpp"
 
 namespace {
 
@@ -34,7 +34,8 @@ modele::Deck deck_de_150_slides() {
   while (deck.slides.size() < 150) {
     std::vector<modele::Contenu> etape;
     etape.push_back(modele::Section{"Louange", "Fiderana", "", ""});
-    etape.push_back(modele::TitreCantique{static_cast<std::uint32_t>(n), "Louez", "Miderà", "", "3 strophes", "Andininy 3"});
+    etape.push_back(
+        modele::TitreCantique{static_cast<std::uint32_t>(n), "Louez", "Miderà", "", "3 strophes", "Andininy 3"});
     for (int i = 0; i < 5; ++i, ++n) {
       modele::Bilingue b;
       b.entete_fr = "Lecture (" + std::to_string(i + 1) + "/5)";

@@ -78,7 +78,7 @@ Resultat<std::uint64_t> vider_cache(const std::filesystem::path& dossier) {
     if (point == std::string_view::npos || nom.substr(point + 1) != "json") continue;
     // Un sous-dossier nommé « x.json » n'est pas un fichier de cache : le supprimer échouerait
     // et empêcherait de vider le reste.
-    struct stat infos {};
+    struct stat infos{};
     if (::fstatat(::dirfd(liste.get()), entree->d_name, &infos, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISDIR(infos.st_mode)) continue;
     if (::unlinkat(::dirfd(liste.get()), entree->d_name, 0) != 0) {

@@ -37,7 +37,9 @@ std::string duree(std::chrono::milliseconds d) {
 }
 
 // libcurl ne compte le blocage qu'en secondes entières.
-long secondes_de_blocage(std::chrono::milliseconds d) { return std::max<long>(1, static_cast<long>((d.count() + 999) / 1000)); }
+long secondes_de_blocage(std::chrono::milliseconds d) {
+  return std::max<long>(1, static_cast<long>((d.count() + 999) / 1000));
+}
 
 // Quel délai a expiré, d'après le texte anglais de libcurl (lu ici, jamais montré) : la
 // connexion ne se faisait pas, le transfert ne recevait plus rien, ou le délai total est passé.
@@ -64,61 +66,34 @@ void initialiser_libcurl() {
 
 std::string texte_erreur_curl(CURLcode code) {
   switch (code) {
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      return "protocole non pris en charge (attendu : http, https ou file)";
-    case CURLE_FAILED_INIT:
-      return "le client HTTP n'a pas pu démarrer";
-    case CURLE_URL_MALFORMAT:
-      return "adresse mal formée";
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      return "nom du proxy introuvable";
-    case CURLE_COULDNT_RESOLVE_HOST:
-      return "nom du serveur introuvable (pas de réseau, ou adresse erronée)";
-    case CURLE_COULDNT_CONNECT:
-      return "impossible de se connecter au serveur (connexion refusée ou pas de réseau)";
-    case CURLE_WEIRD_SERVER_REPLY:
-      return "réponse du serveur incompréhensible";
-    case CURLE_REMOTE_ACCESS_DENIED:
-      return "accès refusé par le serveur";
+    case CURLE_UNSUPPORTED_PROTOCOL: return "protocole non pris en charge (attendu : http, https ou file)";
+    case CURLE_FAILED_INIT: return "le client HTTP n'a pas pu démarrer";
+    case CURLE_URL_MALFORMAT: return "adresse mal formée";
+    case CURLE_COULDNT_RESOLVE_PROXY: return "nom du proxy introuvable";
+    case CURLE_COULDNT_RESOLVE_HOST: return "nom du serveur introuvable (pas de réseau, ou adresse erronée)";
+    case CURLE_COULDNT_CONNECT: return "impossible de se connecter au serveur (connexion refusée ou pas de réseau)";
+    case CURLE_WEIRD_SERVER_REPLY: return "réponse du serveur incompréhensible";
+    case CURLE_REMOTE_ACCESS_DENIED: return "accès refusé par le serveur";
     case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM:
-      return "erreur du protocole HTTP/2";
-    case CURLE_PARTIAL_FILE:
-      return "réponse interrompue avant la fin (connexion coupée)";
-    case CURLE_WRITE_ERROR:
-      return "réception de la réponse interrompue (mémoire insuffisante ?)";
-    case CURLE_READ_ERROR:
-      return "lecture impossible";
-    case CURLE_OUT_OF_MEMORY:
-      return "mémoire insuffisante";
-    case CURLE_OPERATION_TIMEDOUT:
-      return "délai dépassé";
-    case CURLE_SSL_CONNECT_ERROR:
-      return "échec de la connexion sécurisée (TLS)";
-    case CURLE_FILE_COULDNT_READ_FILE:
-      return "fichier introuvable ou illisible";
-    case CURLE_TOO_MANY_REDIRECTS:
-      return "trop de redirections";
-    case CURLE_GOT_NOTHING:
-      return "le serveur a fermé la connexion sans répondre";
-    case CURLE_SEND_ERROR:
-      return "envoi de la requête impossible (connexion coupée)";
-    case CURLE_RECV_ERROR:
-      return "réception impossible (connexion coupée)";
-    case CURLE_SSL_CERTPROBLEM:
-      return "certificat du client refusé";
-    case CURLE_PEER_FAILED_VERIFICATION:
-      return "certificat du serveur refusé : son identité n'a pas pu être vérifiée";
-    case CURLE_BAD_CONTENT_ENCODING:
-      return "compression de la réponse illisible";
-    case CURLE_SSL_CACERT_BADFILE:
-      return "certificats des autorités illisibles";
-    case CURLE_REMOTE_FILE_NOT_FOUND:
-      return "fichier introuvable";
-    case CURLE_PROXY:
-      return "échec du proxy";
-    default:
-      return fmt::format("erreur du client HTTP : {}", curl_easy_strerror(code));
+    case CURLE_HTTP2_STREAM: return "erreur du protocole HTTP/2";
+    case CURLE_PARTIAL_FILE: return "réponse interrompue avant la fin (connexion coupée)";
+    case CURLE_WRITE_ERROR: return "réception de la réponse interrompue (mémoire insuffisante ?)";
+    case CURLE_READ_ERROR: return "lecture impossible";
+    case CURLE_OUT_OF_MEMORY: return "mémoire insuffisante";
+    case CURLE_OPERATION_TIMEDOUT: return "délai dépassé";
+    case CURLE_SSL_CONNECT_ERROR: return "échec de la connexion sécurisée (TLS)";
+    case CURLE_FILE_COULDNT_READ_FILE: return "fichier introuvable ou illisible";
+    case CURLE_TOO_MANY_REDIRECTS: return "trop de redirections";
+    case CURLE_GOT_NOTHING: return "le serveur a fermé la connexion sans répondre";
+    case CURLE_SEND_ERROR: return "envoi de la requête impossible (connexion coupée)";
+    case CURLE_RECV_ERROR: return "réception impossible (connexion coupée)";
+    case CURLE_SSL_CERTPROBLEM: return "certificat du client refusé";
+    case CURLE_PEER_FAILED_VERIFICATION: return "certificat du serveur refusé : son identité n'a pas pu être vérifiée";
+    case CURLE_BAD_CONTENT_ENCODING: return "compression de la réponse illisible";
+    case CURLE_SSL_CACERT_BADFILE: return "certificats des autorités illisibles";
+    case CURLE_REMOTE_FILE_NOT_FOUND: return "fichier introuvable";
+    case CURLE_PROXY: return "échec du proxy";
+    default: return fmt::format("erreur du client HTTP : {}", curl_easy_strerror(code));
   }
 }
 
@@ -161,7 +136,7 @@ Resultat<std::shared_ptr<const ClientHttp>> ClientHttp::creer(const DelaisHttp& 
 }
 
 std::expected<ReponseHttp, EchecHttp> ClientHttp::obtenir(const std::string& url,
-                                                           const std::vector<std::string>& entetes) const {
+                                                          const std::vector<std::string>& entetes) const {
   auto echec_connexion = [](std::string texte) {
     return std::unexpected(EchecHttp{EchecHttp::Genre::connexion, std::move(texte)});
   };
@@ -217,9 +192,8 @@ std::expected<ReponseHttp, EchecHttp> ClientHttp::obtenir(const std::string& url
     const auto genre = reponse_arrivee ? EchecHttp::Genre::corps : EchecHttp::Genre::connexion;
     curl_off_t connexion_us = 0;
     curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connexion_us);
-    const std::string texte = code == CURLE_OPERATION_TIMEDOUT
-                                  ? texte_delai_depasse(tampon, delais_, connexion_us > 0)
-                                  : texte_erreur_curl(code);
+    const std::string texte = code == CURLE_OPERATION_TIMEDOUT ? texte_delai_depasse(tampon, delais_, connexion_us > 0)
+                                                               : texte_erreur_curl(code);
     return std::unexpected(EchecHttp{genre, texte});
   }
   return reponse;

@@ -52,7 +52,7 @@ std::string_view textes_integres() { return integres; }
 
 std::optional<fs::path> localiser_textes_locaux(const fs::path& dossier_configuration) {
   const fs::path fichier = dossier_configuration / nom_textes_locaux;
-  struct stat infos {};
+  struct stat infos{};
   if (::lstat(fichier.c_str(), &infos) != 0) return std::nullopt;
   return fichier;
 }
@@ -83,7 +83,8 @@ std::optional<TexteLocal> chercher_texte_local(const Json& textes, std::string_v
   if (!textes.is_object()) return std::nullopt;
   const auto entree = textes.find(std::string(cle));
   if (entree == textes.end() || !entree->is_object()) return std::nullopt;
-  if (const auto v = entree->find("variante"); v != entree->end() && v->is_string() && v->get_ref<const std::string&>() != variante) {
+  if (const auto v = entree->find("variante");
+      v != entree->end() && v->is_string() && v->get_ref<const std::string&>() != variante) {
     return std::nullopt;
   }
   TexteLocal texte{paragraphes(*entree, "fr"), paragraphes(*entree, "mg")};
@@ -98,7 +99,7 @@ Resultat<void> preparer_dossier_configuration(const fs::path& dossier) {
 
   // Jamais réécrit : un lien symbolique, même cassé, compte comme un fichier présent.
   const fs::path exemple = dossier / nom_exemple_textes_locaux;
-  struct stat infos {};
+  struct stat infos{};
   if (::lstat(exemple.c_str(), &infos) != 0 && errno == ENOENT) {
     (void)commun::ecrire_fichier_atomique(exemple, integres);
   }

@@ -3,22 +3,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <optional>
 
 #include <fmt/format.h>
 
+#include "commandes/commandes.hpp"
+#include "commandes/commandes_config.hpp"
+#include "commandes/etat.hpp"
 #include "commun/fichiers.hpp"
 #include "commun/json.hpp"
 #include "commun/resultat.hpp"
 #include "commun/utf8.hpp"
-#include "commandes/commandes.hpp"
-#include "commandes/commandes_config.hpp"
-#include "commandes/etat.hpp"
 
 namespace orisande::cli {
 
@@ -155,7 +155,8 @@ Resultat<Json> lire_culte(const std::string& chemin) {
 
 // Exécute une commande de la table sur le culte enregistré dans `culte`, comme la page ;
 // `dialogues` répond à son dialogue de fichier.
-Resultat<Json> commande_sur_culte(const char* nom, const std::string& culte, Json arguments, commandes::Dialogues& dialogues) {
+Resultat<Json> commande_sur_culte(const char* nom, const std::string& culte, Json arguments,
+                                  commandes::Dialogues& dialogues) {
   auto config = lire_culte(culte);
   if (!config) return erreur(config.error());
   arguments["config"] = std::move(*config);
@@ -184,7 +185,7 @@ class DialogueSortie final : public commandes::Dialogues {
   Resultat<std::optional<std::string>> demander(const commandes::DemandeFichier& demande) override {
     // Un octet nul couperait le chemin : l'écriture le refusera, sans qu'on en regarde le début.
     if (commun::contient_octet_nul(sortie_)) return sortie_;
-    struct stat infos {};
+    struct stat infos{};
     const bool dossier = sortie_.ends_with('/') || (::stat(sortie_.c_str(), &infos) == 0 && S_ISDIR(infos.st_mode));
     if (dossier) return (std::filesystem::path(sortie_) / demande.nom_propose).string();
     if (!std::filesystem::path(sortie_).has_extension() && !demande.filtre.extensions.empty()) {

@@ -12,8 +12,8 @@
 
 #include <fmt/format.h>
 
-#include "commun/fichiers.hpp"
 #include "commandes/etat.hpp"
+#include "commun/fichiers.hpp"
 
 namespace orisande::commandes {
 
@@ -68,8 +68,8 @@ Resultat<void> montrer_gestionnaire(GDBusConnection* bus, const fs::path& chemin
   }
   const gchar* uris[] = {uri, nullptr};
   GVariant* reponse = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-      "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &brute);
+      bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1", "ShowItems",
+      g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &brute);
   g_free(uri);
   if (!reponse) {
     ErreurG e(brute);
@@ -108,8 +108,7 @@ Resultat<void> montrer_portail(GDBusConnection* bus, const fs::path& chemin) {
 }  // namespace
 
 const std::vector<LigneLanceur>& lanceurs_par_defaut() {
-  static const std::vector<LigneLanceur> lignes = {
-      {"xdg-open"}, {"gio", "open"}, {"gnome-open"}, {"kde-open", "--"}};
+  static const std::vector<LigneLanceur> lignes = {{"xdg-open"}, {"gio", "open"}, {"gnome-open"}, {"kde-open", "--"}};
   return lignes;
 }
 
@@ -163,7 +162,7 @@ Resultat<Json> commande_infos_app() {
 
 Resultat<Json> commande_ouvrir(Lanceur& lanceur, const std::string& chemin) {
   if (commun::contient_octet_nul(chemin)) return erreur(commun::texte_octet_nul);
-  struct stat infos {};
+  struct stat infos{};
   if (::stat(chemin.c_str(), &infos) != 0) return erreur(commun::texte_erreur_fichier(errno, chemin));
   // Un chemin relatif commençant par « - » serait lu comme une option par le lanceur.
   std::error_code ec;

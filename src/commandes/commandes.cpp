@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "commun/utf8.hpp"
 #include "commandes/bureau.hpp"
 #include "commandes/commandes_config.hpp"
 #include "commandes/commandes_contenu.hpp"
@@ -14,6 +13,7 @@
 #include "commandes/commandes_donnees.hpp"
 #include "commandes/commandes_logo.hpp"
 #include "commandes/lecture_arguments.hpp"
+#include "commun/utf8.hpp"
 
 namespace orisande::commandes {
 
@@ -85,7 +85,8 @@ Resultat<Json> executer_commande(std::string_view nom, const Json& arguments, Co
   auto resultat = pret ? executer_appel(pret->appel, contexte) : erreur(pret.error());
   // Un texte d'erreur recopie souvent des octets venus d'ailleurs (un nom, un chemin, un
   // document) : la réponse de la page ne porte que de l'UTF-8 valide.
-  if (!resultat && !commun::utf8_valide(resultat.error())) return erreur(commun::utf8_avec_remplacement(resultat.error()));
+  if (!resultat && !commun::utf8_valide(resultat.error()))
+    return erreur(commun::utf8_avec_remplacement(resultat.error()));
   return resultat;
 }
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "commun/resultat.hpp"
 #include "commandes/bureau.hpp"
 #include "commandes/dialogues.hpp"
 #include "commandes/etat.hpp"
+#include "commun/resultat.hpp"
 
 namespace orisande::commandes {
 

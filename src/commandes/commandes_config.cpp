@@ -7,10 +7,13 @@ namespace orisande::commandes {
 
 FiltreFichiers filtre_configuration() { return {"Configuration Orisande", {"json"}}; }
 
-Resultat<Json> commande_config_defaut() { return modele::config_en_json(modele::config_defaut(modele::aujourdhui_local())); }
+Resultat<Json> commande_config_defaut() {
+  return modele::config_en_json(modele::config_defaut(modele::aujourdhui_local()));
+}
 
 Resultat<Json> commande_sauver_config(Dialogues& dialogues, const modele::Config& config) {
-  auto choix = dialogues.demander({GenreDialogue::enregistrer, filtre_configuration(), modele::nom_fichier_config(config), {}});
+  auto choix =
+      dialogues.demander({GenreDialogue::enregistrer, filtre_configuration(), modele::nom_fichier_config(config), {}});
   if (!choix) return erreur(choix.error());
   if (!*choix) return Json(nullptr);
   const std::string& chemin = **choix;

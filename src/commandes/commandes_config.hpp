@@ -1,9 +1,9 @@
 #pragma once
 // Commandes de la configuration du culte : valeurs par défaut, enregistrement, chargement.
 
+#include "commandes/dialogues.hpp"
 #include "commun/resultat.hpp"
 #include "modele/config.hpp"
-#include "commandes/dialogues.hpp"
 
 namespace orisande::commandes {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "commun/resultat.hpp"
 #include "commandes/etat.hpp"
+#include "commun/resultat.hpp"
 
 namespace orisande::commandes {
 

@@ -37,8 +37,8 @@ Resultat<Json> exporter_deck(const modele::Deck& deck_construit, Dialogues& dial
   if (!choix) return erreur(choix.error());
   if (!*choix) return Json(nullptr);
   const std::string& chemin = **choix;
-  if (auto ecrit = commun::ecrire_fichier_atomique(chemin, *paquet, commun::Synchronisation::disque,
-                                                        commun::Nommer::non);
+  if (auto ecrit =
+          commun::ecrire_fichier_atomique(chemin, *paquet, commun::Synchronisation::disque, commun::Nommer::non);
       !ecrit) {
     return erreur(fmt::format("Écriture impossible ({}) : {}", chemin, ecrit.error()));
   }

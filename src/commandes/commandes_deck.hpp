@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "commun/resultat.hpp"
-#include "modele/config.hpp"
 #include "commandes/dialogues.hpp"
 #include "commandes/etat.hpp"
+#include "commun/resultat.hpp"
+#include "modele/config.hpp"
 #include "modele/deck.hpp"
 
 namespace orisande::commandes {

@@ -1,9 +1,9 @@
 #pragma once
 // Commandes des données : vider le cache, ouvrir le dossier des textes locaux.
 
-#include "commun/resultat.hpp"
 #include "commandes/bureau.hpp"
 #include "commandes/etat.hpp"
+#include "commun/resultat.hpp"
 
 namespace orisande::commandes {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "commun/resultat.hpp"
 #include "commandes/dialogues.hpp"
+#include "commun/resultat.hpp"
 
 namespace orisande::commandes {
 

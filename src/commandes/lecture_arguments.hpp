@@ -86,10 +86,9 @@ concept Facultatif = requires { T::facultatif; };
 
 /// Paramètres fournis par l'hôte et non par la page.
 template <class P>
-constexpr bool fourni_par_hote = std::is_same_v<std::remove_cvref_t<P>, Etat> ||
-                                 std::is_same_v<std::remove_cvref_t<P>, Dialogues> ||
-                                 std::is_same_v<std::remove_cvref_t<P>, Lanceur> ||
-                                 std::is_same_v<std::remove_cvref_t<P>, Contexte>;
+constexpr bool fourni_par_hote =
+    std::is_same_v<std::remove_cvref_t<P>, Etat> || std::is_same_v<std::remove_cvref_t<P>, Dialogues> ||
+    std::is_same_v<std::remove_cvref_t<P>, Lanceur> || std::is_same_v<std::remove_cvref_t<P>, Contexte>;
 
 struct Rien {};
 

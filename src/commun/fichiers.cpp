@@ -68,14 +68,12 @@ Resultat<std::string> lire_fichier(const std::filesystem::path& chemin, Nommer n
     if (nommer == Nommer::oui) texte += " : " + chemin.string();
     return erreur(std::move(texte));
   };
-  const auto echec_systeme = [&](int numero) {
-    return echec(raison_fichier(numero));
-  };
+  const auto echec_systeme = [&](int numero) { return echec(raison_fichier(numero)); };
   if (contient_octet_nul(chemin.native())) return erreur(texte_octet_nul);
   // O_NONBLOCK : ouvrir un tube nommé sans écrivain ne doit pas bloquer.
   Descripteur d{::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
   if (d.fd < 0) return echec_systeme(errno);
-  struct stat infos {};
+  struct stat infos{};
   if (::fstat(d.fd, &infos) != 0) return echec_systeme(errno);
   if (S_ISDIR(infos.st_mode)) return echec_systeme(EISDIR);
   if (!S_ISREG(infos.st_mode)) return echec("Ce n'est pas un fichier ordinaire");
@@ -122,7 +120,7 @@ Resultat<void> ecrire_fichier_atomique(const std::filesystem::path& chemin, std:
 
   // Un fichier neuf prend les droits habituels (0666 moins le masque), pas les 0600 de mkstemp ;
   // un fichier remplacé garde les siens.
-  struct stat ancien {};
+  struct stat ancien{};
   if (::stat(chemin.c_str(), &ancien) == 0) {
     ::fchmod(fd, ancien.st_mode & 07777);
   } else {

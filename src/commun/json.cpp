@@ -66,8 +66,15 @@ class Controle {
     if (t_.starts_with("\xEF\xBB\xBF")) i_ = 3;  // marque d'ordre des octets, tolérée au début
     sauter_blancs();
     if (i_ >= t_.size()) return Faute{i_, "document vide"};
-    enum class Attente { valeur, valeur_ou_fin_tableau, valeur_apres_virgule, cle_ou_fin_objet, cle_apres_virgule,
-                         deux_points, suite };
+    enum class Attente {
+      valeur,
+      valeur_ou_fin_tableau,
+      valeur_apres_virgule,
+      cle_ou_fin_objet,
+      cle_apres_virgule,
+      deux_points,
+      suite
+    };
     Attente attente = Attente::valeur;
     std::size_t virgule = 0;
     for (;;) {
@@ -106,18 +113,22 @@ class Controle {
             attente = Attente::suite;
             continue;
           }
-          if (c != '"') return Faute{i_, fin ? "fin du texte inattendue : un membre manque" : "nom de membre attendu (entre guillemets)"};
+          if (c != '"')
+            return Faute{
+                i_, fin ? "fin du texte inattendue : un membre manque" : "nom de membre attendu (entre guillemets)"};
           if (auto f = texte()) return f;
           attente = Attente::deux_points;
           continue;
         case Attente::cle_apres_virgule:
           if (c == '}') return Faute{virgule, "virgule en trop"};
-          if (c != '"') return Faute{i_, fin ? "fin du texte inattendue : un membre manque" : "membre attendu après la virgule"};
+          if (c != '"')
+            return Faute{i_, fin ? "fin du texte inattendue : un membre manque" : "membre attendu après la virgule"};
           if (auto f = texte()) return f;
           attente = Attente::deux_points;
           continue;
         case Attente::deux_points:
-          if (c != ':') return Faute{i_, fin ? "fin du texte inattendue" : "deux-points attendu après le nom du membre"};
+          if (c != ':')
+            return Faute{i_, fin ? "fin du texte inattendue" : "deux-points attendu après le nom du membre"};
           ++i_;
           attente = Attente::valeur;
           continue;
@@ -137,14 +148,16 @@ class Controle {
               pile_.pop_back();
               continue;
             }
-            return Faute{i_, fin ? "fin du texte inattendue : accolade fermante manquante" : "virgule ou accolade fermante attendue"};
+            return Faute{i_, fin ? "fin du texte inattendue : accolade fermante manquante"
+                                 : "virgule ou accolade fermante attendue"};
           }
           if (c == ']') {
             ++i_;
             pile_.pop_back();
             continue;
           }
-          return Faute{i_, fin ? "fin du texte inattendue : crochet fermant manquant" : "virgule ou crochet fermant attendu"};
+          return Faute{
+              i_, fin ? "fin du texte inattendue : crochet fermant manquant" : "virgule ou crochet fermant attendu"};
       }
     }
   }

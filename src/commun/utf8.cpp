@@ -16,10 +16,12 @@ struct Tete {
 Tete lire_tete(unsigned char c) {
   if (c < 0x80) return {1};
   if (c >= 0xC2 && c <= 0xDF) return {2};
-  if (c >= 0xE0 && c <= 0xEF) return {3, static_cast<unsigned char>(c == 0xE0 ? 0xA0 : 0x80),
-                                      static_cast<unsigned char>(c == 0xED ? 0x9F : 0xBF)};
-  if (c >= 0xF0 && c <= 0xF4) return {4, static_cast<unsigned char>(c == 0xF0 ? 0x90 : 0x80),
-                                      static_cast<unsigned char>(c == 0xF4 ? 0x8F : 0xBF)};
+  if (c >= 0xE0 && c <= 0xEF)
+    return {3, static_cast<unsigned char>(c == 0xE0 ? 0xA0 : 0x80),
+            static_cast<unsigned char>(c == 0xED ? 0x9F : 0xBF)};
+  if (c >= 0xF0 && c <= 0xF4)
+    return {4, static_cast<unsigned char>(c == 0xF0 ? 0x90 : 0x80),
+            static_cast<unsigned char>(c == 0xF4 ? 0x8F : 0xBF)};
   return {};
 }
 

@@ -142,8 +142,8 @@ Resultat<Lecture> charger_lecture(const SourceDocuments& source, const std::vect
   // Un document hostile (des milliers de segments, des chapitres immenses) multiplierait les
   // versets recopiés et les slides : la lecture est bornée avant d'aller chercher quoi que ce soit.
   if (segments.size() > segments_max_lecture) {
-    return erreur(fmt::format("Lecture trop longue : {} plages de versets (au plus {})", segments.size(),
-                              segments_max_lecture));
+    return erreur(
+        fmt::format("Lecture trop longue : {} plages de versets (au plus {})", segments.size(), segments_max_lecture));
   }
   // Un même chapitre n'est lu qu'une fois par appel, même s'il revient dans plusieurs segments.
   std::map<std::string, Chapitre> chapitres;

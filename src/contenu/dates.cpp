@@ -12,14 +12,16 @@ namespace orisande::contenu {
 namespace {
 
 // Du lundi au dimanche, puis de janvier à décembre.
-constexpr std::array<std::string_view, 7> jours_fr{"Lundi", "Mardi", "Mercredi", "Jeudi",
-                                                  "Vendredi", "Samedi", "Dimanche"};
-constexpr std::array<std::string_view, 12> mois_fr{"janvier", "février", "mars",      "avril",   "mai",      "juin",
-                                                  "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
-constexpr std::array<std::string_view, 7> jours_mg{"Alatsinainy", "Talata", "Alarobia", "Alakamisy",
-                                                  "Zoma",        "Sabotsy", "Alahady"};
-constexpr std::array<std::string_view, 12> mois_mg{"Janoary", "Febroary", "Martsa",    "Aprily",  "Mey",      "Jona",
-                                                  "Jolay",   "Aogositra", "Septambra", "Oktobra", "Novambra", "Desambra"};
+constexpr std::array<std::string_view, 7> jours_fr{"Lundi",    "Mardi",  "Mercredi", "Jeudi",
+                                                   "Vendredi", "Samedi", "Dimanche"};
+constexpr std::array<std::string_view, 12> mois_fr{"janvier",   "février", "mars",     "avril",
+                                                   "mai",       "juin",    "juillet",  "août",
+                                                   "septembre", "octobre", "novembre", "décembre"};
+constexpr std::array<std::string_view, 7> jours_mg{"Alatsinainy", "Talata",  "Alarobia", "Alakamisy",
+                                                   "Zoma",        "Sabotsy", "Alahady"};
+constexpr std::array<std::string_view, 12> mois_mg{"Janoary",   "Febroary", "Martsa",   "Aprily",
+                                                   "Mey",       "Jona",     "Jolay",    "Aogositra",
+                                                   "Septambra", "Oktobra",  "Novambra", "Desambra"};
 
 // Lit exactement `min` à `max` chiffres ASCII au début de `texte` et les retire.
 std::optional<int> chiffres(std::string_view& texte, std::size_t min, std::size_t max) {

@@ -36,7 +36,8 @@ std::vector<Etape> culte_sans_pasteur() {
   };
   for (const char* spec : {"175", "176", "174", "177", "190"}) e.push_back(etape_cantique_fixe(spec));
   e.push_back({section, "", "Actes des bergers", "Asa sy Fampaherezana", "", ""});
-  for (const char* spec : {"28", "409", "445", "444", "417", "617", "407", "471"}) e.push_back(etape_cantique_fixe(spec));
+  for (const char* spec : {"28", "409", "445", "444", "417", "617", "407", "471"})
+    e.push_back(etape_cantique_fixe(spec));
   e.push_back({cantique_choisi, "fin_actes", "Cantique de fin des actes", "Hira famaranana ny asa", "", ""});
   e.push_back({texte_liturgique, "notre_pere", "Notre Père", "Vavaka Rainay", "", ""});
   e.push_back({cantique_choisi, "finale", "Cantique final", "Hira farany", "", ""});
@@ -46,7 +47,9 @@ std::vector<Etape> culte_sans_pasteur() {
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> liste_deroulements() { return {{"sans_pasteur", "Culte sans pasteur"}}; }
+std::vector<std::pair<std::string, std::string>> liste_deroulements() {
+  return {{"sans_pasteur", "Culte sans pasteur"}};
+}
 
 Resultat<std::vector<Etape>> etapes_du_deroulement(const std::string& identifiant) {
   if (identifiant == "sans_pasteur") return culte_sans_pasteur();

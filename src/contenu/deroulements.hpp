@@ -26,7 +26,7 @@ struct Etape {
   std::string cle;
   std::string libelle_fr;  ///< pour une section : son titre français
   std::string libelle_mg;
-  std::string sous_fr;     ///< sections seulement
+  std::string sous_fr;  ///< sections seulement
   std::string sous_mg;
 };
 

@@ -43,9 +43,7 @@ Resultat<TexteLiturgique> sous_section(const ObtenirLiturgie& obtenir, std::stri
 
 }  // namespace
 
-bool variante_nicee(std::string_view variante) {
-  return textes::minuscules(variante).starts_with("nic");
-}
+bool variante_nicee(std::string_view variante) { return textes::minuscules(variante).starts_with("nic"); }
 
 std::pair<std::string, std::string> sous_titres_credo(std::string_view variante) {
   if (variante_nicee(variante)) return {"Symbole de Nicée", "Fanekem-pinoana Niseana"};
@@ -68,8 +66,8 @@ std::vector<std::string> lignes_liturgiques(const Json& lignes) {
     std::size_t debut = 0;
     while (debut <= propre.size()) {
       const auto fin = propre.find('\n', debut);
-      const std::string_view morceau =
-          textes::rogner(std::string_view(propre).substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
+      const std::string_view morceau = textes::rogner(
+          std::string_view(propre).substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
       if (!morceau.empty()) sortie.emplace_back(morceau);
       if (fin == std::string::npos) break;
       debut = fin + 1;

@@ -8,9 +8,8 @@ const textes::Motif& motif_reference() {
   // rendent leur dernier caractère au livre quand le texte commence par le chapitre. Versets :
   // séparateur « : » ou « , » après les blancs, sinon un blanc ; si rien ne suit, le dernier blanc
   // devient les versets.
-  static const textes::Motif motif(
-      R"re(^(?|\s*+([1-3]?(?:(?>[^\d:]*[^\d:\s])|\s++))\s*+(\d++)|\s*(\s)(\d++)))re"
-      R"re((?|\s*+[:,]\s*+([^\n]+)|\s*+[:,]\s*([^\n])|\s++([^\n]+)|\s+([^\n]))$)re");
+  static const textes::Motif motif(R"re(^(?|\s*+([1-3]?(?:(?>[^\d:]*[^\d:\s])|\s++))\s*+(\d++)|\s*(\s)(\d++)))re"
+                                   R"re((?|\s*+[:,]\s*+([^\n]+)|\s*+[:,]\s*([^\n])|\s++([^\n]+)|\s+([^\n]))$)re");
   return motif;
 }
 

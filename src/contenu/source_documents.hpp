@@ -6,8 +6,8 @@
 #include <functional>
 #include <string_view>
 
-#include "commun/resultat.hpp"
 #include "api/requete_api.hpp"
+#include "commun/resultat.hpp"
 
 namespace orisande::contenu {
 

@@ -117,14 +117,15 @@ class Lecteur {
   std::string contexte_;
 };
 
-#define ORISANDE_ESSAI(expr)                          \
-  do {                                                \
+#define ORISANDE_ESSAI(expr)                              \
+  do {                                                    \
     if (auto r_ = (expr); !r_) return erreur(r_.error()); \
   } while (0)
 
 Resultat<Cantiques> lire_cantiques(const Json& v) {
   Cantiques c;
-  if (!v.is_object()) return erreur(fmt::format("membre « cantiques » : objet attendu (trouvé : {})", Lecteur::genre_json(v)));
+  if (!v.is_object())
+    return erreur(fmt::format("membre « cantiques » : objet attendu (trouvé : {})", Lecteur::genre_json(v)));
   const Lecteur l(v, "cantiques.");
   ORISANDE_ESSAI(l.texte("prelude", c.prelude));
   ORISANDE_ESSAI(l.texte("ouverture", c.ouverture));

@@ -31,15 +31,16 @@ std::string relations(std::string_view contenu) {
 
 std::string xml_types_contenu(const modele::Deck& deck, bool avec_media) {
   std::string xml(declaration_xml);
-  xml += R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-         R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-         R"(<Default Extension="xml" ContentType="application/xml"/>)"
-         R"(<Override PartName="/ppt/presentation.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml"/>)"
-         R"(<Override PartName="/ppt/slideMasters/slideMaster1.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.slideMaster+xml"/>)"
-         R"(<Override PartName="/ppt/slideLayouts/slideLayout1.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml"/>)"
-         R"(<Override PartName="/ppt/theme/theme1.xml" ContentType="application/vnd.openxmlformats-officedocument.theme+xml"/>)"
-         R"(<Override PartName="/docProps/core.xml" ContentType="application/vnd.openxmlformats-package.core-properties+xml"/>)"
-         R"(<Override PartName="/docProps/app.xml" ContentType="application/vnd.openxmlformats-officedocument.extended-properties+xml"/>)";
+  xml +=
+      R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+      R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+      R"(<Default Extension="xml" ContentType="application/xml"/>)"
+      R"(<Override PartName="/ppt/presentation.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml"/>)"
+      R"(<Override PartName="/ppt/slideMasters/slideMaster1.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.slideMaster+xml"/>)"
+      R"(<Override PartName="/ppt/slideLayouts/slideLayout1.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml"/>)"
+      R"(<Override PartName="/ppt/theme/theme1.xml" ContentType="application/vnd.openxmlformats-officedocument.theme+xml"/>)"
+      R"(<Override PartName="/docProps/core.xml" ContentType="application/vnd.openxmlformats-package.core-properties+xml"/>)"
+      R"(<Override PartName="/docProps/app.xml" ContentType="application/vnd.openxmlformats-officedocument.extended-properties+xml"/>)";
   if (avec_media) {
     xml += fmt::format(R"(<Default Extension="{}" ContentType="{}"/>)", echapper_xml(deck.logo->extension),
                        echapper_xml(deck.logo->mime));
@@ -52,10 +53,11 @@ std::string xml_types_contenu(const modele::Deck& deck, bool avec_media) {
 }
 
 std::string xml_relations_paquet() {
-  return relations(relation(1, "officeDocument", "ppt/presentation.xml") +
-                   fmt::format(R"(<Relationship Id="rId2" Type="{}" Target="docProps/core.xml"/>)",
-                               "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties") +
-                   relation(3, "extended-properties", "docProps/app.xml"));
+  return relations(
+      relation(1, "officeDocument", "ppt/presentation.xml") +
+      fmt::format(R"(<Relationship Id="rId2" Type="{}" Target="docProps/core.xml"/>)",
+                  "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties") +
+      relation(3, "extended-properties", "docProps/app.xml"));
 }
 
 std::string titre_pericope(const modele::Deck& deck) {
@@ -97,8 +99,8 @@ std::string xml_presentation(std::size_t nombre_slides) {
 }
 
 std::string xml_relations_presentation(std::size_t nombre_slides) {
-  std::string contenu = relation(1, "slideMaster", "slideMasters/slideMaster1.xml") +
-                        relation(2, "theme", "theme/theme1.xml");
+  std::string contenu =
+      relation(1, "slideMaster", "slideMasters/slideMaster1.xml") + relation(2, "theme", "theme/theme1.xml");
   for (std::size_t k = 1; k <= nombre_slides; ++k) {
     contenu += relation(static_cast<int>(k + 2), "slide", fmt::format("slides/slide{}.xml", k));
   }
@@ -106,8 +108,9 @@ std::string xml_relations_presentation(std::size_t nombre_slides) {
 }
 
 std::string style_texte(std::string_view balise, int taille) {
-  return fmt::format(R"(<p:{0}><a:lvl1pPr><a:defRPr sz="{1}"><a:latin typeface="Arial"/></a:defRPr></a:lvl1pPr></p:{0}>)",
-                     balise, taille);
+  return fmt::format(
+      R"(<p:{0}><a:lvl1pPr><a:defRPr sz="{1}"><a:latin typeface="Arial"/></a:defRPr></a:lvl1pPr></p:{0}>)", balise,
+      taille);
 }
 
 std::string xml_masque() {
@@ -140,10 +143,18 @@ std::string xml_relations_mise_en_page() {
 
 std::string xml_theme() {
   std::string couleurs;
-  for (const auto& [nom, valeur] : {std::pair{"dk1", "111111"}, {"lt1", "FFFFFF"}, {"dk2", "1E3A8A"},
-                                    {"lt2", "EAF2FF"}, {"accent1", "1D4ED8"}, {"accent2", "10B981"},
-                                    {"accent3", "F59E0B"}, {"accent4", "8B5CF6"}, {"accent5", "EF4444"},
-                                    {"accent6", "666666"}, {"hlink", "1D4ED8"}, {"folHlink", "8B5CF6"}}) {
+  for (const auto& [nom, valeur] : {std::pair{"dk1", "111111"},
+                                    {"lt1", "FFFFFF"},
+                                    {"dk2", "1E3A8A"},
+                                    {"lt2", "EAF2FF"},
+                                    {"accent1", "1D4ED8"},
+                                    {"accent2", "10B981"},
+                                    {"accent3", "F59E0B"},
+                                    {"accent4", "8B5CF6"},
+                                    {"accent5", "EF4444"},
+                                    {"accent6", "666666"},
+                                    {"hlink", "1D4ED8"},
+                                    {"folHlink", "8B5CF6"}}) {
     couleurs += fmt::format(R"(<a:{0}><a:srgbClr val="{1}"/></a:{0}>)", nom, valeur);
   }
   const std::string police = R"(<a:latin typeface="Arial"/><a:ea typeface=""/><a:cs typeface=""/>)";
@@ -294,7 +305,8 @@ Resultat<std::string> paquet_pptx(const modele::Deck& deck, std::string_view cou
   archive.ajouter("ppt/theme/theme1.xml", xml_theme());
   const std::string extension = avec_media ? deck.logo->extension : std::string();
   for (std::size_t k = 1; k <= n; ++k) {
-    archive.ajouter(fmt::format("ppt/slides/slide{}.xml", k), xml_slide(deck, deck.slides[k - 1], k - 1, couleur_accent));
+    archive.ajouter(fmt::format("ppt/slides/slide{}.xml", k),
+                    xml_slide(deck, deck.slides[k - 1], k - 1, couleur_accent));
     archive.ajouter(fmt::format("ppt/slides/_rels/slide{}.xml.rels", k), xml_rels_slide(avec_media, extension));
   }
   return archive.terminer();

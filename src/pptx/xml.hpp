@@ -8,8 +8,7 @@
 namespace orisande::pptx {
 
 /// En-tête de chaque partie XML du paquet.
-inline constexpr std::string_view declaration_xml =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
+inline constexpr std::string_view declaration_xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
 
 /// Les trois espaces de noms des parties PresentationML, dans l'ordre a, r, p.
 inline constexpr std::string_view espaces_presentation =

@@ -120,12 +120,12 @@ class Formes {
                      const Boite& boite) {
     std::vector<ParagrapheXml> xml;
     for (const Paragraphe& p : paragraphes) {
-      ParagrapheXml px{{}, static_cast<int>(g::bilingue::interligne * 100 + 0.5), g::bilingue::espace_apres.valeur,
+      ParagrapheXml px{{},
+                       static_cast<int>(g::bilingue::interligne * 100 + 0.5),
+                       g::bilingue::espace_apres.valeur,
                        Alignement::gauche};
       switch (p.style) {
-        case StyleParagraphe::normal:
-          px.runs.push_back({p.texte, taille, false, false, noir_texte});
-          break;
+        case StyleParagraphe::normal: px.runs.push_back({p.texte, taille, false, false, noir_texte}); break;
         case StyleParagraphe::ligne:
           px.runs.push_back({p.texte, taille, false, false, noir_texte});
           px.espace_apres = g::bilingue::espace_apres_ligne.valeur;
@@ -137,9 +137,10 @@ class Formes {
           break;
         case StyleParagraphe::verset:
           if (p.numero) {
-            px.runs.push_back({fmt::format("{} ", *p.numero),
-                               std::max(taille - g::bilingue::retrait_numero.valeur, g::bilingue::plancher_numero.valeur),
-                               true, false, accent});
+            px.runs.push_back(
+                {fmt::format("{} ", *p.numero),
+                 std::max(taille - g::bilingue::retrait_numero.valeur, g::bilingue::plancher_numero.valeur), true,
+                 false, accent});
           }
           px.runs.push_back({p.texte, taille, false, false, noir_texte});
           break;
@@ -152,10 +153,10 @@ class Formes {
   /// `rectangle_plein` : un rectangle rempli, sans contour ni texte.
   void rectangle_plein(std::string_view couleur, const Boite& boite) {
     const int id = prochain();
-    xml_ += fmt::format(
-        R"(<p:sp><p:nvSpPr><p:cNvPr id="{0}" name="Rect {0}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>{1})"
-        R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom>{2}<a:ln><a:noFill/></a:ln></p:spPr></p:sp>)",
-        id, xfrm(boite), remplissage(couleur));
+    xml_ +=
+        fmt::format(R"(<p:sp><p:nvSpPr><p:cNvPr id="{0}" name="Rect {0}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>{1})"
+                    R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom>{2}<a:ln><a:noFill/></a:ln></p:spPr></p:sp>)",
+                    id, xfrm(boite), remplissage(couleur));
   }
 
   /// L'image du logo, coin haut droit à 0,5 pouce du bord droit et 0,25 pouce du haut.
@@ -196,12 +197,12 @@ void dessiner(Formes& f, const Couverture& c, std::string_view accent) {
                           std::string_view couleur, Boite b) {
     f.zone_texte(a, Alignement::centre, {{std::move(texte), taille, gras, italique, couleur}}, b);
   };
-  centre(Ancrage::haut, fmt::format("{} — {}", c.sous_fr, c.sous_mg), 22, false, false, gris, g::couverture::sous_titre);
+  centre(Ancrage::haut, fmt::format("{} — {}", c.sous_fr, c.sous_mg), 22, false, false, gris,
+         g::couverture::sous_titre);
   centre(Ancrage::bas, c.titre_fr, 48, true, false, bleu_titre, g::couverture::titre_fr);
   centre(Ancrage::haut, c.titre_mg, 36, false, false, bleu_titre, g::couverture::titre_mg);
   f.rectangle_plein(accent, g::couverture::barre);
-  centre(Ancrage::haut, fmt::format("{} — {}", c.date_fr, c.date_mg), 28, true, false, noir_texte,
-         g::couverture::date);
+  centre(Ancrage::haut, fmt::format("{} — {}", c.date_fr, c.date_mg), 28, true, false, noir_texte, g::couverture::date);
   centre(Ancrage::haut, c.theme, 24, false, false, noir_texte, g::couverture::theme);
   centre(Ancrage::haut, c.couleur, 18, false, false, gris, g::couverture::couleur);
   centre(Ancrage::haut, c.paroisse, 18, false, true, gris, g::couverture::paroisse);
@@ -231,8 +232,7 @@ void dessiner(Formes& f, const TitreCantique& t, std::string_view accent) {
   f.zone_texte(Ancrage::haut, Alignement::centre, {{t.titre_fr, 30, false, true, noir_texte}},
                g::titre_cantique::titre_fr);
   f.zone_texte(Ancrage::haut, Alignement::centre,
-               {{fmt::format("{} — {}", t.detail_fr, t.detail_mg), 22, false, false, gris}},
-               g::titre_cantique::detail);
+               {{fmt::format("{} — {}", t.detail_fr, t.detail_mg), 22, false, false, gris}}, g::titre_cantique::detail);
   f.zone_texte(Ancrage::haut, Alignement::centre, {{t.auteur, 16, false, true, gris}}, g::titre_cantique::auteur);
 }
 
@@ -244,8 +244,7 @@ void dessiner(Formes& f, const Bilingue& b, std::string_view accent, const model
                {{b.entete_fr, 24, true, false, bleu_titre}, {b.sous_fr, 16, false, false, gris}},
                g::bilingue::entete_fr);
   f.zone_texte(Ancrage::bas, Alignement::gauche,
-               {{b.entete_mg, 24, true, false, bleu_titre}, {b.sous_mg, 16, false, false, gris}},
-               entete_mg);
+               {{b.entete_mg, 24, true, false, bleu_titre}, {b.sous_mg, 16, false, false, gris}}, entete_mg);
   f.rectangle_plein(accent, g::bilingue::barre);
   f.rectangle_plein(gris_separateur, g::bilingue::separateur);
   f.colonne_texte(b.fr, b.taille, accent, g::bilingue::colonne_fr);

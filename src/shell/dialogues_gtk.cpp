@@ -61,10 +61,9 @@ gboolean montrer(gpointer donnees) {
   auto* attente = static_cast<Attente*>(donnees);
   const commandes::DemandeFichier& demande = attente->demande;
   const bool enregistrer = demande.genre == commandes::GenreDialogue::enregistrer;
-  GtkFileChooserNative* dialogue =
-      gtk_file_chooser_native_new(nullptr, attente->parent,
-                                  enregistrer ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
-                                  nullptr, nullptr);
+  GtkFileChooserNative* dialogue = gtk_file_chooser_native_new(
+      nullptr, attente->parent, enregistrer ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr,
+      nullptr);
   GtkFileChooser* choix = GTK_FILE_CHOOSER(dialogue);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialogue), TRUE);
   if (!demande.filtre.extensions.empty()) {

@@ -22,8 +22,8 @@ constexpr int hauteur_minimale = 640;
 WebKitWebContext* creer_contexte_web() {
   gchar* donnees = g_build_filename(g_get_user_data_dir(), commandes::id_application, nullptr);
   gchar* cache = g_build_filename(g_get_user_cache_dir(), commandes::id_application, "webkit", nullptr);
-  WebKitWebsiteDataManager* gestionnaire = webkit_website_data_manager_new(
-      "base-data-directory", donnees, "base-cache-directory", cache, nullptr);
+  WebKitWebsiteDataManager* gestionnaire =
+      webkit_website_data_manager_new("base-data-directory", donnees, "base-cache-directory", cache, nullptr);
   g_free(donnees);
   g_free(cache);
   WebKitWebContext* contexte = webkit_web_context_new_with_website_data_manager(gestionnaire);
@@ -35,7 +35,8 @@ WebKitWebContext* creer_contexte_web() {
 // Seule la page embarquée s'affiche ; un lien vers une nouvelle fenêtre part dans le
 // navigateur du bureau, aux mêmes conditions que `ouvrir_url`.
 gboolean decider(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType genre, gpointer donnees) {
-  if (genre != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && genre != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+  if (genre != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      genre != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     return FALSE;
   }
   auto* navigation =
@@ -90,12 +91,13 @@ gboolean dialogue_script(WebKitWebView* vue, WebKitScriptDialog* dialogue, gpoin
 void fermeture_demandee(WebKitWebView*, gpointer donnees) {
   GtkWindow* fenetre = static_cast<Fenetre*>(donnees)->fenetre();
   if (!fenetre) return;
-  g_idle_add_full(G_PRIORITY_DEFAULT_IDLE,
-                  [](gpointer f) -> gboolean {
-                    gtk_widget_destroy(GTK_WIDGET(f));
-                    return G_SOURCE_REMOVE;
-                  },
-                  g_object_ref(fenetre), g_object_unref);
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      [](gpointer f) -> gboolean {
+        gtk_widget_destroy(GTK_WIDGET(f));
+        return G_SOURCE_REMOVE;
+      },
+      g_object_ref(fenetre), g_object_unref);
 }
 
 WebKitWebView* vue_pour_pilote(WebKitAutomationSession*, gpointer donnees) {
@@ -140,7 +142,8 @@ Fenetre::Fenetre(GtkApplication* application, const commandes::Etat& etat, const
   // Les réponses préparées d'avance ne valent que pour une fenêtre pilotée par un test.
   dialogues_ = std::make_unique<DialoguesGtk>(fenetre_, options.automation ? options.choix : std::nullopt,
                                               options.automation ? options.reponses_dialogues : std::nullopt);
-  contexte_ = std::make_unique<commandes::Contexte>(commandes::Contexte{etat, *dialogues_, commandes::lanceur_bureau()});
+  contexte_ =
+      std::make_unique<commandes::Contexte>(commandes::Contexte{etat, *dialogues_, commandes::lanceur_bureau()});
   installer_pont(contenu, *this);
   g_object_unref(contenu);
 
@@ -168,14 +171,9 @@ void Fenetre::detruite(GtkWidget*, gpointer fenetre) {
 Resultat<Json> Fenetre::operer(commandes::OperationFenetre operation) {
   if (!fenetre_) return erreur("La fenêtre est fermée");
   switch (operation) {
-    case commandes::OperationFenetre::entrer_plein_ecran:
-      gtk_window_fullscreen(fenetre_);
-      return Json(nullptr);
-    case commandes::OperationFenetre::quitter_plein_ecran:
-      gtk_window_unfullscreen(fenetre_);
-      return Json(nullptr);
-    case commandes::OperationFenetre::est_plein_ecran:
-      return Json(plein_ecran_);
+    case commandes::OperationFenetre::entrer_plein_ecran: gtk_window_fullscreen(fenetre_); return Json(nullptr);
+    case commandes::OperationFenetre::quitter_plein_ecran: gtk_window_unfullscreen(fenetre_); return Json(nullptr);
+    case commandes::OperationFenetre::est_plein_ecran: return Json(plein_ecran_);
   }
   return erreur("Opération de fenêtre inconnue");
 }

@@ -33,9 +33,9 @@ struct Avancement {
 // Sur le fil principal : la page reçoit l'événement « orisande-progression » sur `window`.
 gboolean annoncer_avancement(gpointer donnees) {
   std::unique_ptr<Avancement> a(static_cast<Avancement*>(donnees));
-  const std::string script = fmt::format(
-      R"(window.dispatchEvent(new CustomEvent("orisande-progression",{{detail:{{faits:{},total:{}}}}}));)", a->faits,
-      a->total);
+  const std::string script =
+      fmt::format(R"(window.dispatchEvent(new CustomEvent("orisande-progression",{{detail:{{faits:{},total:{}}}}}));)",
+                  a->faits, a->total);
   webkit_web_view_evaluate_javascript(a->vue, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
   g_object_unref(a->vue);
   return G_SOURCE_REMOVE;
@@ -72,10 +72,10 @@ void tache_finie(GObject*, GAsyncResult* resultat, gpointer) {
 }
 
 // `vue_suivie` (ou nullptr) reçoit l'avancement des téléchargements de la commande.
-void lancer_tache(commandes::Appel appel, commandes::Contexte& contexte, JSCContext* js, WebKitScriptMessageReply* reponse,
-                  WebKitWebView* vue_suivie) {
-  auto* t = new Tache{std::move(appel), &contexte, JSC_CONTEXT(g_object_ref(js)),
-                      webkit_script_message_reply_ref(reponse)};
+void lancer_tache(commandes::Appel appel, commandes::Contexte& contexte, JSCContext* js,
+                  WebKitScriptMessageReply* reponse, WebKitWebView* vue_suivie) {
+  auto* t =
+      new Tache{std::move(appel), &contexte, JSC_CONTEXT(g_object_ref(js)), webkit_script_message_reply_ref(reponse)};
   if (vue_suivie) {
     t->vue = WEBKIT_WEB_VIEW(g_object_ref(vue_suivie));
     t->etat_suivi = std::make_unique<commandes::Etat>(contexte.etat);
@@ -83,8 +83,8 @@ void lancer_tache(commandes::Appel appel, commandes::Contexte& contexte, JSCCont
       g_main_context_invoke(nullptr, annoncer_avancement,
                             new Avancement{WEBKIT_WEB_VIEW(g_object_ref(vue)), faits, total});
     };
-    t->contexte_suivi =
-        std::make_unique<commandes::Contexte>(commandes::Contexte{*t->etat_suivi, contexte.dialogues, contexte.lanceur});
+    t->contexte_suivi = std::make_unique<commandes::Contexte>(
+        commandes::Contexte{*t->etat_suivi, contexte.dialogues, contexte.lanceur});
     t->contexte = t->contexte_suivi.get();
   }
   GTask* tache = g_task_new(nullptr, nullptr, tache_finie, nullptr);
@@ -102,7 +102,8 @@ Resultat<Json> traiter(Fenetre& fenetre, const std::string& texte, JSCContext* j
   const auto& appel = std::get<commandes::MessageCommande>(*message);
   auto pret = commandes::preparer_appel(appel.commande, appel.arguments);
   if (!pret) return erreur(pret.error());
-  if (pret->commande->execution == commandes::Execution::sync) return commandes::executer_appel(pret->appel, fenetre.contexte());
+  if (pret->commande->execution == commandes::Execution::sync)
+    return commandes::executer_appel(pret->appel, fenetre.contexte());
   // Les constructions annoncent à la page l'avancement de leurs téléchargements.
   const bool construction = appel.commande == "construire" || appel.commande == "exporter_pptx";
   lancer_tache(std::move(pret->appel), fenetre.contexte(), js, reponse, construction ? fenetre.vue() : nullptr);

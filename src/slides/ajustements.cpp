@@ -40,7 +40,8 @@ void ajuster_couverture(Couverture& c, const std::map<std::string, std::string>&
 std::vector<Paragraphe> lignes_en_paragraphes(const std::vector<std::string>& lignes,
                                               const std::vector<Paragraphe>& modele) {
   StyleParagraphe style = StyleParagraphe::normal;
-  if (const auto it = std::ranges::find_if(modele, [](const Paragraphe& p) { return p.style != StyleParagraphe::intro; });
+  if (const auto it =
+          std::ranges::find_if(modele, [](const Paragraphe& p) { return p.style != StyleParagraphe::intro; });
       it != modele.end()) {
     style = it->style;
   }
@@ -49,7 +50,8 @@ std::vector<Paragraphe> lignes_en_paragraphes(const std::vector<std::string>& li
     const std::string_view ligne = textes::rogner(brute);
     if (ligne.empty()) continue;
     if (ligne.starts_with(marque_intro)) {
-      paragraphes.push_back({std::string(textes::rogner(ligne.substr(marque_intro.size()))), StyleParagraphe::intro, {}});
+      paragraphes.push_back(
+          {std::string(textes::rogner(ligne.substr(marque_intro.size()))), StyleParagraphe::intro, {}});
       continue;
     }
     if (style == StyleParagraphe::verset) {
@@ -57,8 +59,8 @@ std::vector<Paragraphe> lignes_en_paragraphes(const std::vector<std::string>& li
       const auto m = motif_verset().correspondance_entiere(ligne);
       if (m && *m) {
         const auto& c = **m;
-        paragraphes.push_back({std::string(c.groupe_ou_vide(2)), StyleParagraphe::verset,
-                               textes::lire_entier_u32(c.groupe_ou_vide(1))});
+        paragraphes.push_back(
+            {std::string(c.groupe_ou_vide(2)), StyleParagraphe::verset, textes::lire_entier_u32(c.groupe_ou_vide(1))});
       } else {
         paragraphes.push_back({std::string(ligne), StyleParagraphe::normal, {}});
       }

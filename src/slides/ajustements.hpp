@@ -13,7 +13,7 @@ namespace orisande::slides {
 /// Paragraphes d'un texte corrigé, une ligne par paragraphe : « § » donne une introduction ;
 /// sur un modèle de versets, « 3 texte » donne le verset 3 ; sinon le style du modèle.
 std::vector<modele::Paragraphe> lignes_en_paragraphes(const std::vector<std::string>& lignes,
-                                              const std::vector<modele::Paragraphe>& modele);
+                                                      const std::vector<modele::Paragraphe>& modele);
 
 /// Applique les ajustements aux slides dont la clé en a un : `original` reçoit le contenu tel
 /// que construit, puis la couverture, les paragraphes et la taille (ramenée entre 12 et 72)

@@ -20,7 +20,8 @@ using modele::Section;
 
 namespace {
 
-void etape_couverture(Chantier& c, const contenu::Etape& etape, const std::string& date_fr, const std::string& date_mg) {
+void etape_couverture(Chantier& c, const contenu::Etape& etape, const std::string& date_fr,
+                      const std::string& date_mg) {
   const auto& p = c.pericope;
   Couverture couverture;
   couverture.titre_fr = p.titre_fr;
@@ -29,8 +30,10 @@ void etape_couverture(Chantier& c, const contenu::Etape& etape, const std::strin
   couverture.sous_mg = "Fandaharam-potoana";
   couverture.date_fr = date_fr;
   couverture.date_mg = date_mg;
-  if (!p.theme_fr.empty() || !p.theme_mg.empty()) couverture.theme = fmt::format("Thème : {} — {}", p.theme_fr, p.theme_mg);
-  if (!p.couleur_fr.empty()) couverture.couleur = fmt::format("Couleur liturgique : {} — {}", p.couleur_fr, p.couleur_mg);
+  if (!p.theme_fr.empty() || !p.theme_mg.empty())
+    couverture.theme = fmt::format("Thème : {} — {}", p.theme_fr, p.theme_mg);
+  if (!p.couleur_fr.empty())
+    couverture.couleur = fmt::format("Couleur liturgique : {} — {}", p.couleur_fr, p.couleur_mg);
   couverture.paroisse = c.config.paroisse;
   ajouter_etape(c.deck, etape.libelle_fr, etape.libelle_mg, {couverture});
 }
@@ -84,16 +87,12 @@ const std::string& cantique_du_moment(const modele::Cantiques& cantiques, const 
 void executer_etape(Chantier& c, const contenu::Etape& etape, const std::string& date_fr, const std::string& date_mg) {
   using enum contenu::GenreEtape;
   switch (etape.genre) {
-    case couverture:
-      etape_couverture(c, etape, date_fr, date_mg);
-      break;
+    case couverture: etape_couverture(c, etape, date_fr, date_mg); break;
     case cantique_choisi:
       etape_cantique(c, std::string(textes::rogner(cantique_du_moment(c.config.cantiques, etape.cle))),
                      etape.libelle_fr, etape.libelle_mg);
       break;
-    case cantique_fixe:
-      etape_cantique(c, etape.cle, etape.libelle_fr, etape.libelle_mg);
-      break;
+    case cantique_fixe: etape_cantique(c, etape.cle, etape.libelle_fr, etape.libelle_mg); break;
     case offrandes: {
       const auto entrees = entrees_non_vides(c.config.cantiques.offrandes);
       if (entrees.empty()) {
@@ -102,18 +101,10 @@ void executer_etape(Chantier& c, const contenu::Etape& etape, const std::string&
       cantiques_numerotes(c, entrees, etape.libelle_fr, etape.libelle_mg);
       break;
     }
-    case texte_liturgique:
-      etape_texte_liturgique(c, etape);
-      break;
-    case lecture:
-      etape_lecture(c, etape);
-      break;
-    case predication:
-      etape_predication(c, etape);
-      break;
-    case section:
-      etape_section(c, etape.libelle_fr, etape.libelle_mg, etape.sous_fr, etape.sous_mg);
-      break;
+    case texte_liturgique: etape_texte_liturgique(c, etape); break;
+    case lecture: etape_lecture(c, etape); break;
+    case predication: etape_predication(c, etape); break;
+    case section: etape_section(c, etape.libelle_fr, etape.libelle_mg, etape.sous_fr, etape.sous_mg); break;
   }
 }
 

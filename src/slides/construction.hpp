@@ -29,13 +29,15 @@ struct SourcesConstruction {
 /// (le fichier de l'utilisateur, s'il y en a un). Les problèmes d'une étape deviennent des
 /// avertissements ; seuls une date invalide, un déroulement inconnu, l'échec du calendrier ou
 /// l'absence de péricope pour la date font échouer la construction, avec leur texte.
-Resultat<modele::Deck> construire_deck(const modele::Config& config, const std::optional<std::filesystem::path>& textes_locaux,
-                               const SourcesConstruction& sources);
+Resultat<modele::Deck> construire_deck(const modele::Config& config,
+                                       const std::optional<std::filesystem::path>& textes_locaux,
+                                       const SourcesConstruction& sources);
 
 /// La construction telle que les commandes la lancent : textes locaux du dossier de
 /// configuration `dossier_configuration`, documents de l'API (`acces`) obtenus d'avance
 /// (`construire_deck_precharge`), avancement annoncé à `suivi`.
 Resultat<modele::Deck> construire_deck(const modele::Config& config, const api::AccesApi& acces,
-                               const std::filesystem::path& dossier_configuration, const SuiviProgression& suivi = {});
+                                       const std::filesystem::path& dossier_configuration,
+                                       const SuiviProgression& suivi = {});
 
 }  // namespace orisande::slides

@@ -82,7 +82,8 @@ void etape_cantique(Chantier& c, const std::string& specification, const std::st
     return;
   }
   if (cantique.traduction_manquante) {
-    ajouter_avertissement(c.deck, fmt::format("Cantique {} : pas de traduction française disponible.", cantique.numero));
+    ajouter_avertissement(c.deck,
+                          fmt::format("Cantique {} : pas de traduction française disponible.", cantique.numero));
   }
   const bool strophes_choisies = spec.find_first_of(":/") != std::string::npos;
 
@@ -94,7 +95,8 @@ void etape_cantique(Chantier& c, const std::string& specification, const std::st
   for (const auto& strophe : cantique.strophes) {
     std::vector<std::string> fr = strophe.fr;
     // Le texte d'attente ne remplit que le côté français d'une strophe qui a des lignes.
-    if (fr.empty() && !strophe.mg.empty() && cantique.traduction_manquante) fr = {"(traduction française non disponible)"};
+    if (fr.empty() && !strophe.mg.empty() && cantique.traduction_manquante)
+      fr = {"(traduction française non disponible)"};
     const auto groupes = paginer_strophe(fr, strophe.mg);
     for (std::size_t i = 0; i < groupes.size(); ++i) {
       const char* suite = i == 1 ? " (suite)" : "";
@@ -104,8 +106,8 @@ void etape_cantique(Chantier& c, const std::string& specification, const std::st
           fmt::format("Hira {} — Andininy {}/{}{}", cantique.numero, strophe.numero, cantique.nb_strophes, suite),
           "cantique"));
     }
-    const bool refrain_ici = strophe.numero == derniere || c.config.refrain_apres_chaque_strophe ||
-                             strophe.numero == premiere;
+    const bool refrain_ici =
+        strophe.numero == derniere || c.config.refrain_apres_chaque_strophe || strophe.numero == premiere;
     if (cantique.refrain && refrain_ici) {
       std::vector<std::string> refrain_fr = cantique.refrain->fr;
       if (refrain_fr.empty()) refrain_fr = {"(refrain non traduit)"};

@@ -60,8 +60,8 @@ void ajouter_lecture(Chantier& c, const contenu::Etape& etape, const contenu::Le
   for (const auto& v : lecture.versets) versets.push_back({v.numero, v.fr, v.mg});
   const auto groupes = paginer_lecture(versets, c.config.taille_minimale);
   ajouter_etape(c.deck, fmt::format("{} · {}", etape.libelle_fr, lecture.reference_fr), etape.libelle_mg,
-                slides_de_texte(groupes, etape.libelle_fr, etape.libelle_mg, lecture.reference_fr,
-                                lecture.reference_mg, "lecture"));
+                slides_de_texte(groupes, etape.libelle_fr, etape.libelle_mg, lecture.reference_fr, lecture.reference_mg,
+                                "lecture"));
 }
 
 // Une référence libre : reconnue dans l'index des livres, puis chargée dans les deux langues.

@@ -7,8 +7,8 @@
 #include "contenu/calendrier.hpp"
 #include "contenu/deroulements.hpp"
 #include "modele/config.hpp"
-#include "slides/construction.hpp"
 #include "modele/deck.hpp"
+#include "slides/construction.hpp"
 
 namespace orisande::slides {
 

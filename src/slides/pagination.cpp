@@ -201,8 +201,8 @@ std::vector<Paragraphe> fusionner_morceaux(const std::vector<Morceau>& morceaux)
   std::vector<Paragraphe> paragraphes;
   for (std::size_t i = 0; i < morceaux.size(); ++i) {
     const Morceau& m = morceaux[i];
-    const bool a_joindre = i > 0 && !m.premier && !m.intro && !paragraphes.empty() &&
-                           paragraphes.back().style != StyleParagraphe::intro;
+    const bool a_joindre =
+        i > 0 && !m.premier && !m.intro && !paragraphes.empty() && paragraphes.back().style != StyleParagraphe::intro;
     if (a_joindre) {
       paragraphes.back().texte += ' ';
       paragraphes.back().texte += m.texte;

@@ -32,8 +32,9 @@ inline constexpr std::size_t requetes_en_vol = 32;
 /// `suivi`, s'il est donné, reçoit l'avancement dans l'ordre, jamais deux appels à la fois (parfois
 /// depuis un fil de travail). Aucun fil ne survit à l'appel.
 Resultat<modele::Deck> construire_deck_precharge(const modele::Config& config,
-                                         const std::optional<std::filesystem::path>& textes_locaux,
-                                         const contenu::SourceDocuments& source, const SuiviProgression& suivi = {},
-                                         std::size_t en_vol = requetes_en_vol);
+                                                 const std::optional<std::filesystem::path>& textes_locaux,
+                                                 const contenu::SourceDocuments& source,
+                                                 const SuiviProgression& suivi = {},
+                                                 std::size_t en_vol = requetes_en_vol);
 
 }  // namespace orisande::slides

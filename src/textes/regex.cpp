@@ -50,9 +50,9 @@ Resultat<std::unique_ptr<pcre2_code, LiberateurCode>> compiler_pcre2(std::string
       pcre2_compile_context_create(nullptr), &pcre2_compile_context_free);
   if (!contexte) throw std::bad_alloc();
   pcre2_set_newline(contexte.get(), PCRE2_NEWLINE_LF);
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(motif.data()), motif.size(),
-                                   options | PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY, &code_erreur,
-                                   &position, contexte.get());
+  pcre2_code* code =
+      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(motif.data()), motif.size(),
+                    options | PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY, &code_erreur, &position, contexte.get());
   if (!code) {
     return erreur(fmt::format("motif « {} » invalide (position {}) : {}", motif, position, message_pcre2(code_erreur)));
   }
@@ -85,8 +85,8 @@ Motif::Motif(std::string_view motif, std::uint32_t options_pcre2) {
   *this = std::move(*m);
 }
 
-Resultat<std::optional<Correspondance>> Motif::executer(const Compile& c, std::string_view sujet,
-                                                        std::size_t depuis, bool sujet_verifie) const {
+Resultat<std::optional<Correspondance>> Motif::executer(const Compile& c, std::string_view sujet, std::size_t depuis,
+                                                        bool sujet_verifie) const {
   if (depuis > sujet.size()) return std::optional<Correspondance>{};
   std::unique_ptr<pcre2_match_data, LiberateurDonnees> donnees(
       pcre2_match_data_create_from_pattern(c.code.get(), nullptr));

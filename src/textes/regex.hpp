@@ -26,9 +26,7 @@ struct Correspondance {
   std::vector<std::optional<std::string_view>> groupes;
 
   /// Le texte du groupe `i`, ou nullopt s'il n'a pas participé (ou n'existe pas).
-  std::optional<std::string_view> groupe(std::size_t i) const {
-    return i < groupes.size() ? groupes[i] : std::nullopt;
-  }
+  std::optional<std::string_view> groupe(std::size_t i) const { return i < groupes.size() ? groupes[i] : std::nullopt; }
   /// Le texte du groupe `i`, vide s'il n'a pas participé.
   std::string_view groupe_ou_vide(std::size_t i) const { return groupe(i).value_or(std::string_view{}); }
 };

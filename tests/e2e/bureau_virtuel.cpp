@@ -1,5 +1,7 @@
 #include "bureau_virtuel.hpp"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -9,8 +11,6 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <cerrno>
 #include <chrono>
@@ -213,9 +213,9 @@ void BureauVirtuel::confier_au_gardien(const std::string& ligne) {
 Resultat<void> BureauVirtuel::lancer_ecran() {
   int tube[2];
   if (::pipe(tube) != 0) return erreur("pipe");
-  auto xvfb = lancer({"Xvfb", "-displayfd", std::to_string(tube[1]), "-screen", "0", "1600x1000x24", "-nolisten",
-                      "tcp", "-noreset"},
-                     environnement_, dossier_ / "xvfb.log");
+  auto xvfb = lancer(
+      {"Xvfb", "-displayfd", std::to_string(tube[1]), "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"},
+      environnement_, dossier_ / "xvfb.log");
   ::close(tube[1]);
   if (!xvfb) {
     ::close(tube[0]);

@@ -185,7 +185,8 @@ TEST_F(Fenetre, LaPageSeChargeEtMontreLaConfigurationParDefaut) {
   EXPECT_EQ(image->pixel(61, 71), image->pixel(62, 72)) << "le repère déborde de sa place";
   // Le fond de la page en bas à gauche : sa couleur, qui n'est pas le blanc d'une vue vide.
   ASSERT_TRUE(fond.is_array() && fond.size() >= 3) << fond.dump();
-  const std::string couleur_fond = fmt::format("#{:02X}{:02X}{:02X}", fond[0].get<int>(), fond[1].get<int>(), fond[2].get<int>());
+  const std::string couleur_fond =
+      fmt::format("#{:02X}{:02X}{:02X}", fond[0].get<int>(), fond[1].get<int>(), fond[2].get<int>());
   EXPECT_NE(couleur_fond, "#FFFFFF");
   EXPECT_EQ(image->pixel(3, 856), couleur_fond);
   if (const char* captures = std::getenv("ORISANDE_CAPTURES")) {
@@ -341,8 +342,10 @@ TEST_F(Fenetre, SousPilotageConfirmResteAuPilote) {
   ASSERT_TRUE(s.executer("setTimeout(() => { window.reponse = confirm('Continuer ?'); }, 0); return true;"));
   std::optional<std::string> texte;
   for (int i = 0; i < 100 && !texte; ++i) {
-    if (auto t = s.texte_dialogue()) texte = *t;
-    else std::this_thread::sleep_for(100ms);
+    if (auto t = s.texte_dialogue())
+      texte = *t;
+    else
+      std::this_thread::sleep_for(100ms);
   }
   ASSERT_TRUE(texte);
   EXPECT_EQ(*texte, "Continuer ?");

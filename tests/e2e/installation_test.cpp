@@ -167,8 +167,8 @@ TEST_F(Bureau, UnDeuxiemeLancementConfieSonCulteALaFenetreOuverte) {
   const fs::path a = ecrire_culte("a.json", R"({"date":"2026-03-15"})");
   const fs::path b = ecrire_culte("b.json", R"({"date":"2026-04-05"})");
   const auto r = test::lancer_programme(
-      "/usr/bin/dbus-run-session", {"--", "/bin/sh", "-c", script_deux_lancements, "deux-lancements", a.string(), b.string()},
-      dossier_->chemin(),
+      "/usr/bin/dbus-run-session",
+      {"--", "/bin/sh", "-c", script_deux_lancements, "deux-lancements", a.string(), b.string()}, dossier_->chemin(),
       {{"ORISANDE", ORISANDE_BINAIRE},
        {"DISPLAY", ecran},
        {"GDK_BACKEND", "x11"},
@@ -200,17 +200,22 @@ TEST(LigneDeCommande, SeulUnCulteExistantEnJsonDemandeLaFenetre) {
     int code;
     std::string erreurs;
   };
-  const std::string sans_ecran = "erreur au lancement de Orisande\naucun affichage (DISPLAY et WAYLAND_DISPLAY absents)\n";
+  const std::string sans_ecran =
+      "erreur au lancement de Orisande\naucun affichage (DISPLAY et WAYLAND_DISPLAY absents)\n";
   const std::vector<Cas> cas = {
       {"culte existant", {"a.json"}, 1, sans_ecran},
       {"culte existant sous pilotage", {"--automation", "a.json"}, 1, sans_ecran},
-      {"culte absent", {"absent.json"}, 2, "orisande : commande inconnue : absent.json\nEssayez « orisande --help ».\n"},
+      {"culte absent",
+       {"absent.json"},
+       2,
+       "orisande : commande inconnue : absent.json\nEssayez « orisande --help ».\n"},
       {"deux cultes", {"a.json", "b.json"}, 2, "orisande : commande inconnue : a.json\nEssayez « orisande --help ».\n"},
       {"dossier", {"dossier.json"}, 2, "orisande : commande inconnue : dossier.json\nEssayez « orisande --help ».\n"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
-    const auto r = test::lancer_orisande(c.mots, d.chemin(), {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+    const auto r =
+        test::lancer_orisande(c.mots, d.chemin(), {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
     EXPECT_EQ(r.code, c.code);
     EXPECT_EQ(r.erreurs, c.erreurs);
   }

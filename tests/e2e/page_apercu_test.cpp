@@ -122,9 +122,10 @@ TEST_F(Apercu, LEditeurAppliqueLesLignesSelonLeGenreDeLaSlide) {
     std::string condition;
     std::string deuxieme;  // classe et texte du second paragraphe après application
   };
-  for (const Cas& c : std::vector<Cas>{
-           {"lecture", "s.contenu.type === 'bilingue' && s.contenu.genre === 'lecture'", "para verset|3|trois mots ici"},
-           {"prière", "s.contenu.type === 'bilingue' && s.contenu.genre === 'priere'", "para normal||3 trois mots ici"}}) {
+  for (const Cas& c : std::vector<Cas>{{"lecture", "s.contenu.type === 'bilingue' && s.contenu.genre === 'lecture'",
+                                        "para verset|3|trois mots ici"},
+                                       {"prière", "s.contenu.type === 'bilingue' && s.contenu.genre === 'priere'",
+                                        "para normal||3 trois mots ici"}}) {
     SCOPED_TRACE(c.nom);
     const int i = premiere_slide(c.condition);
     ASSERT_GE(i, 0);
@@ -218,8 +219,9 @@ TEST_F(Apercu, LaProjectionEntreEtSortAvecLePleinEcranDeLaFenetre) {
 }
 
 TEST_F(Apercu, ProjeterSansDeckConstruitAvecLaBoiteDeProgression) {
-  serveur_->repondre("/v1/pericope/calendar/2025/12",
-                     test::ReponseScriptee::lente(1500ms, test::lire_texte(demo_->chemin() / "v1/pericope/calendar/2025/12.json")));
+  serveur_->repondre(
+      "/v1/pericope/calendar/2025/12",
+      test::ReponseScriptee::lente(1500ms, test::lire_texte(demo_->chemin() / "v1/pericope/calendar/2025/12.json")));
   ouvrir();
   remplir(culte_exemple());
   cliquer("#btn_projeter");
@@ -274,7 +276,9 @@ TEST_F(Apercu, EnTeteMalgacheRaccourciParLeLogoEtTextesEchappes) {
   EXPECT_EQ(texte(".vignette[data-i='0'] .vt-bas"), "<b>gras</b>");
   EXPECT_EQ(texte("#plan .etape-fr"), "<b>Étape</b>");
   EXPECT_EQ(texte("#slide .pied-centre"), "<b>Étape</b> — Dingana");
-  EXPECT_EQ(js("return document.querySelectorAll('#vignettes b, #vignettes i, #plan b, #slide .colonne b:not(.num)').length;"), 0);
+  EXPECT_EQ(
+      js("return document.querySelectorAll('#vignettes b, #vignettes i, #plan b, #slide .colonne b:not(.num)').length;"),
+      0);
   EXPECT_EQ(texte(".vignette[data-i='1'] .vt-haut"), "<script>window.pirate = 1</script>");
   EXPECT_EQ(js("return window.pirate === undefined;"), true);
 }

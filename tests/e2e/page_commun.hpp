@@ -95,9 +95,8 @@ class PageTest : public ::testing::Test {
       fs::create_directories(cache);
     }
     Json args = Json::array({"ORISANDE_API=" + serveur_->base(), "XDG_DATA_HOME=" + donnees.string(),
-                                   "XDG_CACHE_HOME=" + cache.string(),
-                                   "XDG_CONFIG_HOME=" + (racine / "config").string(),
-                                   ORISANDE_BINAIRE, "--automation", "--reponses-dialogues", reponses_.string()});
+                             "XDG_CACHE_HOME=" + cache.string(), "XDG_CONFIG_HOME=" + (racine / "config").string(),
+                             ORISANDE_BINAIRE, "--automation", "--reponses-dialogues", reponses_.string()});
     for (const auto& a : options.arguments) args.push_back(a);
     const Json capacites = {
         {"capabilities",
@@ -178,8 +177,9 @@ class PageTest : public ::testing::Test {
       import("./js/vues/formulaire.js").then((m) => { m.remplirFormulaire(arguments[0]); m.lireFormulaire(); fin(true); });
     )",
              Json::array({config}));
-    attendre("!document.getElementById('pericope').textContent.startsWith('Chargement') && "
-             "!document.querySelector('.verif.attente')");
+    attendre(
+        "!document.getElementById('pericope').textContent.startsWith('Chargement') && "
+        "!document.querySelector('.verif.attente')");
   }
 
   /// Construit l'aperçu par le bouton et attend son message.

@@ -191,8 +191,7 @@ TEST_F(Fidelite, LAperçuPlaceLesElementsCommeLaSlideExportee) {
     const int i = i_json.get<int>();
     SCOPED_TRACE("slide " + std::to_string(i + 1));
     js("window.__etat && import('./js/vues/apercu.js').then((m) => m.afficher(arguments[0]));", Json::array({i}));
-    ASSERT_TRUE(attendre("document.getElementById('compteur').textContent === '" + std::to_string(i + 1) +
-                         " / 122'"));
+    ASSERT_TRUE(attendre("document.getElementById('compteur').textContent === '" + std::to_string(i + 1) + " / 122'"));
     js_async("requestAnimationFrame(() => requestAnimationFrame(() => arguments[0](true)));");
     const Json cadre = js(R"(const r = document.getElementById('slide').getBoundingClientRect();
       return [r.left, r.top, r.width, window.__etat().deck.slides[arguments[0]].contenu.type,
@@ -204,13 +203,14 @@ TEST_F(Fidelite, LAperçuPlaceLesElementsCommeLaSlideExportee) {
     ASSERT_TRUE(apercu) << apercu.error();
 
     const std::string prefixe = (dossier_->chemin() / ("page-" + std::to_string(i + 1))).string();
-    executer_commande(fmt::format("pdftoppm -png -r 72 -singlefile -f {0} -l {0} '{1}' '{2}'", i + 1, pdf.string(),
-                                  prefixe));
+    executer_commande(
+        fmt::format("pdftoppm -png -r 72 -singlefile -f {0} -l {0} '{1}' '{2}'", i + 1, pdf.string(), prefixe));
     auto page = Image::depuis_png(test::lire_texte(prefixe + ".png"));
     ASSERT_TRUE(page) << page.error();
 
     const std::string hex = cadre[4].get<std::string>();
-    const std::array<int, 3> accent = {std::stoi(hex.substr(1, 2), nullptr, 16), std::stoi(hex.substr(3, 2), nullptr, 16),
+    const std::array<int, 3> accent = {std::stoi(hex.substr(1, 2), nullptr, 16),
+                                       std::stoi(hex.substr(3, 2), nullptr, 16),
                                        std::stoi(hex.substr(5, 2), nullptr, 16)};
     const std::string type = cadre[3].get<std::string>();
     const VueSlide vue_apercu{*apercu, cadre[0].get<double>(), cadre[1].get<double>(), cadre[2].get<double>() / 960.0};

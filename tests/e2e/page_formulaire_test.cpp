@@ -78,12 +78,13 @@ TEST_F(Formulaire, LeChampDesOffrandesSeDecoupeEnListe) {
   // Une spécification inconnue marque la ligne en erreur sans effacer les autres.
   saisir("cantique_offrandes", "12, 9999");
   attendre("document.querySelector('[data-cantique=offrandes] + .verif').classList.contains('erreur')");
-  EXPECT_THAT(texte("[data-cantique=offrandes] + .verif"), ::testing::StartsWith("12 · Hira 12 (texte de démonstration) · ✗ "));
+  EXPECT_THAT(texte("[data-cantique=offrandes] + .verif"),
+              ::testing::StartsWith("12 · Hira 12 (texte de démonstration) · ✗ "));
 }
 
 TEST_F(Formulaire, UneReponseLenteNEcrasePasUneReponsePlusRecente) {
-  serveur_->repondre("/v1/hira/mg/13", test::ReponseScriptee::lente(
-                                           2500ms, test::lire_texte(demo_->chemin() / "v1/hira/mg/13.json")));
+  serveur_->repondre("/v1/hira/mg/13",
+                     test::ReponseScriptee::lente(2500ms, test::lire_texte(demo_->chemin() / "v1/hira/mg/13.json")));
   ouvrir({.sans_cache = true});
   saisir("cantique_finale", "13");
   // La vérification de 13 est partie (lente) quand on tape 12.
@@ -120,8 +121,8 @@ TEST_F(Formulaire, UneConstructionMontreSesPointsAVerifierAuDessusDuMessageOk) {
             Json::array({"message alerte", "message ok"}));
   EXPECT_EQ(texte("#messages .message.alerte b"), "À vérifier :");
   EXPECT_GE(js("return document.querySelectorAll('#messages .alerte li').length;").get<int>(), 1);
-  EXPECT_THAT(texte("#messages .message.ok"), ::testing::MatchesRegex(
-                                                  "[0-9]+ slides — 4e dimanche de l'Avent \\(Dimanche 21 décembre 2025\\)\\."));
+  EXPECT_THAT(texte("#messages .message.ok"),
+              ::testing::MatchesRegex("[0-9]+ slides — 4e dimanche de l'Avent \\(Dimanche 21 décembre 2025\\)\\."));
   EXPECT_EQ(texte("#btn_construire"), "Construire l'aperçu");
 }
 
@@ -135,7 +136,8 @@ TEST_F(Formulaire, LaConstructionMontreLAvancementDesTelechargements) {
   construire();
   const Json vus = js("return window.__vus.filter((t) => t !== '');");
   ASSERT_TRUE(vus.is_array() && !vus.empty()) << vus.dump();
-  for (const auto& t : vus) EXPECT_THAT(t.get<std::string>(), ::testing::MatchesRegex("Téléchargement des textes… [0-9]+/[0-9]+"));
+  for (const auto& t : vus)
+    EXPECT_THAT(t.get<std::string>(), ::testing::MatchesRegex("Téléchargement des textes… [0-9]+/[0-9]+"));
   const std::string dernier = vus.back().get<std::string>();
   const auto barre = dernier.rfind('/');
   EXPECT_EQ(dernier.substr(dernier.rfind(' ') + 1, barre - dernier.rfind(' ') - 1), dernier.substr(barre + 1));
@@ -211,17 +213,18 @@ TEST_F(Formulaire, UnTexteHostileDeLApiSAfficheCommeTexte) {
   // Le programme retire les balises fermées des titres ; une balise laissée ouverte, des
   // guillemets et une esperluette arrivent jusqu'à la page.
   const std::string titre = "Louange & \"joie\" <img src=x onerror=window.pirate=1 alt=";
-  serveur_->repondre("/v1/hira/mg/13",
-                     test::ReponseScriptee::json(
-                         200, Json{{"number", 13},
-                                   {"language", "mg"},
-                                   {"title", titre},
-                                   {"author", ""},
-                                   {"stanzas", Json::array({{{"marker", "1"},
-                                                             {"lines", Json::array({"a"})},
-                                                             {"is_refrain", false},
-                                                             {"is_reminder", false}}})}}
-                                  .dump()));
+  serveur_->repondre(
+      "/v1/hira/mg/13",
+      test::ReponseScriptee::json(
+          200,
+          Json{{"number", 13},
+               {"language", "mg"},
+               {"title", titre},
+               {"author", ""},
+               {"stanzas",
+                Json::array(
+                    {{{"marker", "1"}, {"lines", Json::array({"a"})}, {"is_refrain", false}, {"is_reminder", false}}})}}
+              .dump()));
   ouvrir();
   saisir("cantique_prelude", "13");
   attendre("document.querySelector('[data-cantique=prelude] + .verif').textContent.startsWith('13 · ')");
@@ -248,10 +251,12 @@ TEST_F(Formulaire, HorsDeLApplicationChaqueAppelDonneUneErreurFrancaise) {
   attendre("document.getElementById('cadre').contentDocument?.body?.dataset.pret === '1'");
   const std::string attendu =
       "L'interface native d'Orisande est indisponible : cette page doit être ouverte par l'application Orisande.";
-  EXPECT_EQ(js("return document.getElementById('cadre').contentDocument.querySelector('#messages .erreur').textContent;"),
-            attendu);
+  EXPECT_EQ(
+      js("return document.getElementById('cadre').contentDocument.querySelector('#messages .erreur').textContent;"),
+      attendu);
   // Le formulaire reste utilisable : la configuration de secours est en place.
-  EXPECT_EQ(js("return document.getElementById('cadre').contentDocument.getElementById('deroulement').options.length;"), 0);
+  EXPECT_EQ(js("return document.getElementById('cadre').contentDocument.getElementById('deroulement').options.length;"),
+            0);
   EXPECT_EQ(js("return document.getElementById('cadre').contentWindow.orisande;"), nullptr);
 }
 
@@ -287,7 +292,8 @@ TEST_F(Formulaire, ModulesPurs) {
   )");
   EXPECT_EQ(r["liste"], Json::array({"603", "12", "5"}));
   EXPECT_EQ(r["vide"], Json::array());
-  EXPECT_EQ(sans_ordre(r["repli"]), nlohmann::json::parse(R"({"date":"","deroulement":"sans_pasteur","cantiques":{"offrandes":[]}})"));
+  EXPECT_EQ(sans_ordre(r["repli"]),
+            nlohmann::json::parse(R"({"date":"","deroulement":"sans_pasteur","cantiques":{"offrandes":[]}})"));
   EXPECT_EQ(r["gardee"], Json::parse(R"([null, null, {"date":"x"}])"));
   EXPECT_EQ(sans_ordre(r["anneeMois"]), nlohmann::json::parse(R"({"annee":2025,"mois":6})"));
   EXPECT_EQ(r["esc"], Json::array({"&lt;a href=&quot;x&quot;&gt;&amp;amp;&lt;/a&gt;", "", "", "3"}));

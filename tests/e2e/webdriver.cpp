@@ -69,8 +69,8 @@ Resultat<Json> requete_webdriver(const char* methode, const std::string& adresse
   }
   Json valeur = json.contains("value") ? json["value"] : Json(nullptr);
   if (statut != 200) {
-    const std::string message = valeur.is_object() ? valeur.value("error", "") + " : " + valeur.value("message", "")
-                                                   : reponse;
+    const std::string message =
+        valeur.is_object() ? valeur.value("error", "") + " : " + valeur.value("message", "") : reponse;
     return erreur(fmt::format("{} {} ({}) : {}", methode, adresse, statut, message));
   }
   return valeur;

@@ -48,7 +48,8 @@ TEST(DonneesDemo, SourceParDefautSansOrisandeApi) {
   ASSERT_TRUE(mois) << mois.error();
   ASSERT_TRUE(mois->is_array());
   bool trouve = false;
-  for (const auto& e : *mois) trouve = trouve || (e["date"] == "2026-03-15" && e["title_fr"] == "DIMANCHE_III_AV_PAQUES");
+  for (const auto& e : *mois)
+    trouve = trouve || (e["date"] == "2026-03-15" && e["title_fr"] == "DIMANCHE_III_AV_PAQUES");
   EXPECT_TRUE(trouve) << "pas d'entrée pour le 2026-03-15 dans /v1/pericope/calendar/2026/3";
 }
 
@@ -97,8 +98,8 @@ TEST_F(DemoComplete, CodesDesJoursCalculesDepuisPaques) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.date);
     const std::string date = c.date;
-    const Json mois = obtenir(fmt::format("/v1/pericope/calendar/{}/{}", std::stoi(date.substr(0, 4)),
-                                          std::stoi(date.substr(5, 2))));
+    const Json mois =
+        obtenir(fmt::format("/v1/pericope/calendar/{}/{}", std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2))));
     const Json* entree = nullptr;
     for (const auto& e : mois) {
       if (e["date"] == date) entree = &e;
@@ -184,8 +185,8 @@ TEST_F(DemoComplete, LivresCantiquesEtLiturgie) {
     SCOPED_TRACE(titre);
     bool present = false;
     for (const auto& s : lit_fr["subsections"]) {
-      present = present ||
-                textes::forme_comparable(s.value("title", "")).find(textes::forme_comparable(titre)) != std::string::npos;
+      present = present || textes::forme_comparable(s.value("title", "")).find(textes::forme_comparable(titre)) !=
+                               std::string::npos;
     }
     EXPECT_TRUE(present);
   }

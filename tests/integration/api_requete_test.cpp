@@ -36,7 +36,8 @@ TEST_F(RequeteApi, LaSecondeDemandeNeTouchePasLeReseau) {
   ASSERT_TRUE(premiere) << premiere.error();
   EXPECT_EQ(*premiere, document_fixture(chemin));
   EXPECT_EQ(serveur.requetes(chemin), 1);
-  EXPECT_EQ(test::lire_texte(fichier_cache(chemin)), test::lire_texte(test::dossier_fixtures_api() / "v1/hira/mg/13.json"));
+  EXPECT_EQ(test::lire_texte(fichier_cache(chemin)),
+            test::lire_texte(test::dossier_fixtures_api() / "v1/hira/mg/13.json"));
 
   auto seconde = requete_api(etat.acces, chemin);
   ASSERT_TRUE(seconde) << seconde.error();
@@ -81,7 +82,8 @@ TEST_F(RequeteApi, FichierDeCacheInutilisableRedemande) {
     ASSERT_TRUE(valeur) << valeur.error();
     EXPECT_EQ(*valeur, document_fixture(chemin));
     EXPECT_EQ(serveur.requetes(chemin), ++attendues);
-    EXPECT_EQ(test::lire_texte(fichier_cache(chemin)), test::lire_texte(test::dossier_fixtures_api() / "v1/hira/mg/13.json"));
+    EXPECT_EQ(test::lire_texte(fichier_cache(chemin)),
+              test::lire_texte(test::dossier_fixtures_api() / "v1/hira/mg/13.json"));
   }
 }
 
@@ -148,11 +150,17 @@ TEST_F(RequeteApi, ToutGenreDeValeurJson) {
 }
 
 TEST_F(RequeteApi, CorpsDecodeAvecRemplacement) {
-  serveur.repondre("/v1/abime", ReponseScriptee::json(200, "{\"t\": \"a\xff" "b\"}"));
+  serveur.repondre("/v1/abime", ReponseScriptee::json(200,
+                                                      "{\"t\": \"a\xff"
+                                                      "b\"}"));
   auto valeur = requete_api(etat.acces, "/v1/abime");
   ASSERT_TRUE(valeur) << valeur.error();
-  EXPECT_EQ((*valeur)["t"], "a\xEF\xBF\xBD" "b");
-  EXPECT_EQ(test::lire_texte(fichier_cache("/v1/abime")), "{\"t\": \"a\xEF\xBF\xBD" "b\"}");
+  EXPECT_EQ((*valeur)["t"],
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(test::lire_texte(fichier_cache("/v1/abime")),
+            "{\"t\": \"a\xEF\xBF\xBD"
+            "b\"}");
 }
 
 TEST_F(RequeteApi, CacheImpossibleAEcrireNEstPasUneErreur) {
@@ -162,7 +170,8 @@ TEST_F(RequeteApi, CacheImpossibleAEcrireNEstPasUneErreur) {
   };
   const std::vector<Cas> cas = {
       {"dossier absent", [](const fs::path& d) { fs::remove_all(d); }},
-      {"un fichier à la place du dossier", [](const fs::path& d) {
+      {"un fichier à la place du dossier",
+       [](const fs::path& d) {
          fs::remove_all(d);
          test::ecrire_texte(d, "x");
        }},

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "api/requete_api.hpp"
-#include "contenu/bible.hpp"
 #include "commandes/commandes_contenu.hpp"
+#include "contenu/bible.hpp"
 #include "outils_test.hpp"
 #include "serveur_api.hpp"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "api/requete_api.hpp"
+#include "commandes/commandes_contenu.hpp"
 #include "contenu/calendrier.hpp"
 #include "contenu/membres_json.hpp"
-#include "commandes/commandes_contenu.hpp"
 #include "outils_test.hpp"
 #include "serveur_api.hpp"
 

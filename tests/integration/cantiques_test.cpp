@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "api/requete_api.hpp"
-#include "contenu/cantiques.hpp"
 #include "commandes/commandes_contenu.hpp"
+#include "contenu/cantiques.hpp"
 #include "outils_test.hpp"
 #include "serveur_api.hpp"
 
@@ -36,7 +36,8 @@ TEST_F(CantiquesApi, CantiqueEntierAvecRefrainEtTraduction) {
   EXPECT_EQ(c->nb_strophes, 4u);
   EXPECT_FALSE(c->traduction_manquante);
   EXPECT_EQ(choisies(*c), (std::vector<std::uint32_t>{1, 2, 3, 4}));
-  EXPECT_EQ(c->strophes[0], (Strophe{1, Lignes{"Première strophe,", "suite"}, Lignes{"Andininy voalohany,", "tohiny"}}));
+  EXPECT_EQ(c->strophes[0],
+            (Strophe{1, Lignes{"Première strophe,", "suite"}, Lignes{"Andininy voalohany,", "tohiny"}}));
   EXPECT_EQ(c->strophes[1].fr, Lignes{"Deuxième, révisée"});  // la dernière strophe française numérotée 2
   EXPECT_EQ(c->strophes[2].fr, Lignes{});
   ASSERT_TRUE(c->refrain);
@@ -51,8 +52,13 @@ TEST_F(CantiquesApi, ChoixDesStrophes) {
     std::vector<std::uint32_t> attendu;
   };
   const std::vector<Cas> cas = {
-      {"515:1-2", {1, 2}}, {"515:2,1", {1, 2}}, {"515:1 1", {1}}, {"515:3-1", {1, 2, 3, 4}},
-      {" 515 / 4, 2 ", {2, 4}}, {"515:4, 9", {4}}, {"0515:1-4000, 2", {1, 2, 3, 4}},
+      {"515:1-2", {1, 2}},
+      {"515:2,1", {1, 2}},
+      {"515:1 1", {1}},
+      {"515:3-1", {1, 2, 3, 4}},
+      {" 515 / 4, 2 ", {2, 4}},
+      {"515:4, 9", {4}},
+      {"0515:1-4000, 2", {1, 2, 3, 4}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.spec);

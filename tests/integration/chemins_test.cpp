@@ -41,9 +41,9 @@ TEST(Chemins, ProgrammeInstalleDansUnDossierAuNomDifficileLitSesDonneesDeDemonst
   fs::copy_file(ORISANDE_BINAIRE, installe / "orisande");
   fs::copy(fs::path(ORISANDE_DOSSIER_SOURCES) / "donnees" / "demo", installe / "donnees" / "demo",
            fs::copy_options::recursive);
-  const auto r = test::lancer_programme(installe / "orisande",
-                                        {"commande", "pericopes_mois", R"({"annee":2026,"mois":4})"}, d.chemin(),
-                                        {{"ORISANDE_API", std::nullopt}});
+  const auto r =
+      test::lancer_programme(installe / "orisande", {"commande", "pericopes_mois", R"({"annee":2026,"mois":4})"},
+                             d.chemin(), {{"ORISANDE_API", std::nullopt}});
   ASSERT_EQ(r.code, 0) << r.erreurs;
   const Json mois = Json::parse(r.sortie, nullptr, false);
   EXPECT_TRUE(contient_date(mois, "2026-04-05")) << r.sortie.substr(0, 300);

@@ -44,9 +44,8 @@ TEST(CommandesProgramme, DeBoutEnBoutContreLAPIDeTest) {
        std::nullopt},
       {{"commande", "apercu_cantique", R"({"spec":"9"})"},
        0,
-       {{"",
-         Json::parse(R"({"numero":9,"titre_fr":"","titre_mg":"Hira sivy","auteur":"","nb_strophes":3,)"
-                     R"("strophes_choisies":[1,2,3],"refrain":false,"traduction_manquante":true})")}},
+       {{"", Json::parse(R"({"numero":9,"titre_fr":"","titre_mg":"Hira sivy","auteur":"","nb_strophes":3,)"
+                         R"("strophes_choisies":[1,2,3],"refrain":false,"traduction_manquante":true})")}},
        "",
        std::nullopt},
       {{"commande", "apercu_cantique", R"({"spec":"abc"})"},

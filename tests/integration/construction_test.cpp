@@ -27,7 +27,9 @@ class Construction : public testing::Test {
     c.date = "2025-06-01";
     return c;
   }
-  Resultat<Deck> construire(const modele::Config& c) { return construire_deck(c, etat.acces, etat.dossier_configuration); }
+  Resultat<Deck> construire(const modele::Config& c) {
+    return construire_deck(c, etat.acces, etat.dossier_configuration);
+  }
 
   static std::vector<std::string> cles_etape(const Deck& d, std::string_view debut_libelle) {
     std::vector<std::string> cles;
@@ -200,7 +202,8 @@ TEST_F(Construction, EtapesDeCantique) {
       std::visit(
           [&](const auto& contenu) {
             using T = std::decay_t<decltype(contenu)>;
-            if constexpr (std::is_same_v<T, TitreCantique>) r.push_back("titre : " + contenu.detail_fr + " / " + contenu.detail_mg);
+            if constexpr (std::is_same_v<T, TitreCantique>)
+              r.push_back("titre : " + contenu.detail_fr + " / " + contenu.detail_mg);
             if constexpr (std::is_same_v<T, Bilingue>) r.push_back(contenu.entete_fr);
           },
           deck->slides[i].contenu);
@@ -222,8 +225,8 @@ TEST_F(Construction, EtapesDeCantique) {
   // Annexes numérotées, après leur section.
   EXPECT_NE(entree(*deck, "Annexes"), nullptr);
   EXPECT_EQ(entetes("Cantique annexe 1 · 9"),
-            (std::vector<std::string>{"titre : Strophe 3 uniquement / Andininy faha-3 ihany", "Cantique 9 — Strophe 3/3",
-                                      "Cantique 9 — Refrain"}));
+            (std::vector<std::string>{"titre : Strophe 3 uniquement / Andininy faha-3 ihany",
+                                      "Cantique 9 — Strophe 3/3", "Cantique 9 — Refrain"}));
   const auto longue = entetes("Cantique annexe 2 · 603");
   ASSERT_EQ(longue.size(), 3u);
   EXPECT_EQ(longue[1], "Cantique 603 — Strophe 1/1");
@@ -274,7 +277,8 @@ TEST_F(Construction, AjustementsEtLogoIllisible) {
   const auto& priere = *entree(*deck, "Prière introductive");
   EXPECT_EQ(std::get<Bilingue>(deck->slides[priere.index].contenu).taille, 12u);
   EXPECT_EQ(std::get<Bilingue>(*deck->slides[priere.index].original).taille, 36u);
-  const auto& lecture = std::get<Bilingue>(deck->slides[entree(*deck, "Ancien Testament · Romains 8 : 18-19")->index].contenu);
+  const auto& lecture =
+      std::get<Bilingue>(deck->slides[entree(*deck, "Ancien Testament · Romains 8 : 18-19")->index].contenu);
   ASSERT_EQ(lecture.fr.size(), 2u);
   EXPECT_EQ(lecture.fr[1].numero, 3u);
   EXPECT_EQ(lecture.fr[1].texte, "Des mots");
@@ -293,7 +297,8 @@ TEST_F(Construction, ErreursQuiArretentLaConstruction) {
       {"2025-02-30", "sans_pasteur", "Date invalide : « 2025-02-30 » (attendu AAAA-MM-JJ)"},
       {"2025-06-01", "Sans_pasteur", "Déroulement inconnu : « Sans_pasteur » (disponible : sans_pasteur)"},
       {" 2025-06-01", "sans_pasteur", "Aucune péricope pour le  2025-06-01 (dates du mois : 2025-06-01, 2025-06-08)"},
-      {"2025-05-04", "sans_pasteur", "HTTP 404 sur /v1/pericope/calendar/2025/5 : Introuvable : /v1/pericope/calendar/2025/5"},
+      {"2025-05-04", "sans_pasteur",
+       "HTTP 404 sur /v1/pericope/calendar/2025/5 : Introuvable : /v1/pericope/calendar/2025/5"},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.date);
@@ -323,11 +328,16 @@ TEST_F(Construction, DeuxiemeConstructionServieParLeCache) {
     int requetes;  // après les deux constructions
   };
   const std::vector<Cas> cas = {
-      {"/v1/hira/mg/9", 1},   {"/v1/pericope/calendar/2025/6", 1}, {"/v1/liturgy/LIT/fr/0", 1},
-      {"/v1/hira/mg/175", 2}, {"/v1/hira/mg/176", 2}, {"/v1/hira/mg/174", 2}, {"/v1/hira/mg/177", 2},
-      {"/v1/hira/mg/190", 2}, {"/v1/hira/mg/28", 2},  {"/v1/hira/mg/409", 2}, {"/v1/hira/mg/445", 2},
-      {"/v1/hira/mg/444", 2}, {"/v1/hira/mg/417", 2}, {"/v1/hira/mg/617", 2}, {"/v1/hira/mg/407", 2},
-      {"/v1/hira/mg/471", 2}, {"/v1/hira/fr/175", 2}, {"/v1/hira/fr/471", 2}, {"/v1/hira/fr/9", 1},
+      {"/v1/hira/mg/9", 1},        {"/v1/pericope/calendar/2025/6", 1},
+      {"/v1/liturgy/LIT/fr/0", 1}, {"/v1/hira/mg/175", 2},
+      {"/v1/hira/mg/176", 2},      {"/v1/hira/mg/174", 2},
+      {"/v1/hira/mg/177", 2},      {"/v1/hira/mg/190", 2},
+      {"/v1/hira/mg/28", 2},       {"/v1/hira/mg/409", 2},
+      {"/v1/hira/mg/445", 2},      {"/v1/hira/mg/444", 2},
+      {"/v1/hira/mg/417", 2},      {"/v1/hira/mg/617", 2},
+      {"/v1/hira/mg/407", 2},      {"/v1/hira/mg/471", 2},
+      {"/v1/hira/fr/175", 2},      {"/v1/hira/fr/471", 2},
+      {"/v1/hira/fr/9", 1},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.chemin);
@@ -345,8 +355,11 @@ TEST_F(Construction, EtapesVidesOuEnEchec) {
                      "Sixième phrase qui continue encore la prière du jour.","Septième phrase qui continue encore la prière.",
                      "Huitième phrase qui continue encore la prière du jour.","Neuvième phrase qui termine enfin la prière."]}]})"));
   serveur.repondre("/v1/liturgy/LIT/mg/0", test::ReponseScriptee::json(200, R"({"subsections":[]})"));
-  serveur.repondre("/v1/liturgy/KAT/fr/2", test::ReponseScriptee::json(200, R"({"subsections":[{"lines":["#Notre Père","#qui es aux cieux"]}]})"));
-  serveur.repondre("/v1/liturgy/KAT/mg/2", test::ReponseScriptee::json(200, R"({"subsections":[{"lines":["#Rainay"]}]})"));
+  serveur.repondre(
+      "/v1/liturgy/KAT/fr/2",
+      test::ReponseScriptee::json(200, R"({"subsections":[{"lines":["#Notre Père","#qui es aux cieux"]}]})"));
+  serveur.repondre("/v1/liturgy/KAT/mg/2",
+                   test::ReponseScriptee::json(200, R"({"subsections":[{"lines":["#Rainay"]}]})"));
   std::filesystem::create_directories(etat.dossier_configuration);
   test::ecrire_texte(etat.dossier_configuration / "textes_locaux.json", R"({"notre_pere":{"fr":"  ","mg":"\n"}})");
 
@@ -406,7 +419,8 @@ TEST_F(Construction, EtapesVidesOuEnEchec) {
 TEST_F(Construction, ProseSurPlusieursSlidesEtCantiquesUniques) {
   std::filesystem::create_directories(etat.dossier_configuration);
   std::string longue;
-  for (int i = 1; i <= 12; ++i) longue += "Phrase numéro " + std::to_string(i) + " de la prière finale, assez longue pour compter. ";
+  for (int i = 1; i <= 12; ++i)
+    longue += "Phrase numéro " + std::to_string(i) + " de la prière finale, assez longue pour compter. ";
   test::ecrire_texte(etat.dossier_configuration / "textes_locaux.json",
                      Json{{"priere_finale", {{"fr", longue}, {"mg", "Amena."}}}}.dump());
   modele::Config c = config();
@@ -418,8 +432,10 @@ TEST_F(Construction, ProseSurPlusieursSlidesEtCantiquesUniques) {
   const auto finale = bilingues(*deck, *entree(*deck, "Prière finale"));
   ASSERT_GE(finale.size(), 2u);
   for (std::size_t i = 0; i < finale.size(); ++i) {
-    EXPECT_EQ(finale[i]->entete_fr, "Prière finale (" + std::to_string(i + 1) + "/" + std::to_string(finale.size()) + ")");
-    EXPECT_EQ(finale[i]->entete_mg, "Vavaka farany (" + std::to_string(i + 1) + "/" + std::to_string(finale.size()) + ")");
+    EXPECT_EQ(finale[i]->entete_fr,
+              "Prière finale (" + std::to_string(i + 1) + "/" + std::to_string(finale.size()) + ")");
+    EXPECT_EQ(finale[i]->entete_mg,
+              "Vavaka farany (" + std::to_string(i + 1) + "/" + std::to_string(finale.size()) + ")");
     EXPECT_EQ(finale[i]->genre, "priere");
   }
   EXPECT_NE(entree(*deck, "Cantique d'offrande · 12"), nullptr);

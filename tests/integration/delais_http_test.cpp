@@ -20,7 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-commandes::Etat etat_avec_delais(const std::string& base, const std::filesystem::path& dossier, const DelaisHttp& delais) {
+commandes::Etat etat_avec_delais(const std::string& base, const std::filesystem::path& dossier,
+                                 const DelaisHttp& delais) {
   commandes::Etat etat = test::etat_de_test(base, dossier);
   auto client = ClientHttp::creer(delais);
   if (!client) throw std::runtime_error(client.error());
@@ -75,12 +76,20 @@ TEST(DelaisHttp, ChaqueDelaiDepasseDitLequel) {
     std::string message;
   };
   const std::vector<Cas> cas = {
-      {"connexion qui n'aboutit pas", sature.base(), {.total = 60s, .connexion = 300ms, .blocage = 20s},
-       "Connexion impossible à " + sature.base() + "/v1/lent : serveur injoignable : pas de connexion au bout de 300 ms"},
-      {"serveur qui n'envoie plus rien", lent.base(), {.total = 60s, .connexion = 10s, .blocage = 1s},
+      {"connexion qui n'aboutit pas",
+       sature.base(),
+       {.total = 60s, .connexion = 300ms, .blocage = 20s},
+       "Connexion impossible à " + sature.base() +
+           "/v1/lent : serveur injoignable : pas de connexion au bout de 300 ms"},
+      {"serveur qui n'envoie plus rien",
+       lent.base(),
+       {.total = 60s, .connexion = 10s, .blocage = 1s},
        "Connexion impossible à " + lent.base() + "/v1/lent : transfert bloqué : rien reçu pendant 1 s"},
-      {"délai total", lent.base(), {.total = 300ms, .connexion = 300ms, .blocage = 20s},
-       "Connexion impossible à " + lent.base() + "/v1/lent : délai dépassé : pas de réponse complète au bout de 300 ms"},
+      {"délai total",
+       lent.base(),
+       {.total = 300ms, .connexion = 300ms, .blocage = 20s},
+       "Connexion impossible à " + lent.base() +
+           "/v1/lent : délai dépassé : pas de réponse complète au bout de 300 ms"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -6,9 +6,9 @@
 #include <csignal>
 #include <filesystem>
 
-#include "controle_xml.hpp"
 #include "commandes/commandes.hpp"
 #include "commandes/commandes_deck.hpp"
+#include "controle_xml.hpp"
 #include "outils_test.hpp"
 #include "serveur_api.hpp"
 
@@ -49,8 +49,8 @@ TEST(ExportCommande, ResultatDialogueEtAnnulation) {
   // Par le répartiteur, comme la page : « dossier » vaut null.
   commandes::DialoguesReponseFixe choix(chemin);
   commandes::Contexte contexte{etat, choix};
-  auto r = commandes::executer_commande("exporter_pptx",
-                                  Json{{"config", modele::config_en_json(config_de_test())}, {"dossier", nullptr}}, contexte);
+  auto r = commandes::executer_commande(
+      "exporter_pptx", Json{{"config", modele::config_en_json(config_de_test())}, {"dossier", nullptr}}, contexte);
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ((*r)["chemin"], chemin);
   EXPECT_EQ(choix.derniere_demande()->dossier_depart, "");
@@ -97,7 +97,8 @@ TEST(ExportCommande, EchecDEcritureLaissePresentationExistanteIntacte) {
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "Écriture impossible (" + chemin.string() + ") : File too large");
   EXPECT_EQ(test::lire_texte(chemin), premiere);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dossier.chemin()), fs::directory_iterator()), 2);  // le cache et la présentation
+  EXPECT_EQ(std::distance(fs::directory_iterator(dossier.chemin()), fs::directory_iterator()),
+            2);  // le cache et la présentation
 }
 
 TEST(ExportLigneDeCommande, ExempleDesDonneesDeDemonstration) {
@@ -133,7 +134,8 @@ TEST(ExportLigneDeCommande, ExempleDesDonneesDeDemonstration) {
   EXPECT_EQ(test::lire_texte(dossier.chemin() / "encore.pptx"), test::lire_texte(dossier.chemin() / "culte.pptx"));
 
   // Un dossier qui n'existe pas : refus, aucun fichier.
-  auto absent = test::lancer_orisande({"exporter", exemple.string(), "-o", "absent/culte.pptx"}, dossier.chemin(), sans_api);
+  auto absent =
+      test::lancer_orisande({"exporter", exemple.string(), "-o", "absent/culte.pptx"}, dossier.chemin(), sans_api);
   EXPECT_EQ(absent.code, 1);
   EXPECT_EQ(absent.erreurs, "Écriture impossible (absent/culte.pptx) : Dossier introuvable : absent\n");
   EXPECT_FALSE(fs::exists(dossier.chemin() / "absent"));

@@ -59,7 +59,8 @@ TEST_F(LigneDeCommande, SauverPuisChargerAvecChoix) {
   EXPECT_TRUE(defaut.sortie.starts_with(R"({"date":")"));
   EXPECT_EQ(defaut.sortie.find('\n'), defaut.sortie.size() - 1);  // une seule ligne
 
-  auto ecrit = test::lancer_orisande({"commande", "sauver_config", R"({"config":{"paroisse":"Lyon"}})", "--choix", "culte.json"}, dossier);
+  auto ecrit = test::lancer_orisande(
+      {"commande", "sauver_config", R"({"config":{"paroisse":"Lyon"}})", "--choix", "culte.json"}, dossier);
   ASSERT_EQ(ecrit.code, 0) << ecrit.erreurs;
   EXPECT_EQ(ecrit.sortie, "\"culte.json\"\n");
   ASSERT_TRUE(std::filesystem::exists(dossier / "culte.json"));

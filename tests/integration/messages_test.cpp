@@ -38,11 +38,15 @@ TEST_F(Messages, LigneDeCommande) {
       {{"exporter", exemple.string(), "--output", "x.pptx"}, 2, "Option inconnue : --output (voir orisande --help)\n"},
       {{"construire", "--verbeux", exemple.string()}, 2, "Option inconnue : --verbeux (voir orisande --help)\n"},
       {{"--sortie"}, 2, "Option inconnue : --sortie (voir orisande --help)\n"},
-      {{"commandes", "deroulements"}, 2,
+      {{"commandes", "deroulements"},
+       2,
        "orisande : commandes ne prend aucun argument (« deroulements » en trop)\nEssayez « orisande --help ».\n"},
-      {{"--version", "x"}, 2, "orisande : --version ne prend aucun argument (« x » en trop)\nEssayez « orisande --help ».\n"},
+      {{"--version", "x"},
+       2,
+       "orisande : --version ne prend aucun argument (« x » en trop)\nEssayez « orisande --help ».\n"},
       {{"construire", "culte.json"}, 1, "Fichier introuvable : culte.json\n"},
-      {{"commande", "config_defaut", "{\"a\":1,}"}, 2,
+      {{"commande", "config_defaut", "{\"a\":1,}"},
+       2,
        "orisande : arguments JSON illisibles : ligne 1, colonne 7 : virgule en trop\nEssayez « orisande --help ».\n"},
   };
   for (const auto& c : cas) {
@@ -106,8 +110,7 @@ TEST_F(Messages, UneBaseFichierNeRemplitPasLeCache) {
   const auto ailleurs =
       test::lancer_orisande({"construire", exemple.string()}, dossier, {{"ORISANDE_API", "http://127.0.0.1:1"}});
   EXPECT_EQ(ailleurs.code, 1);
-  EXPECT_TRUE(ailleurs.erreurs.starts_with(
-      "Connexion impossible à http://127.0.0.1:1/v1/pericope/calendar/2025/12 : "))
+  EXPECT_TRUE(ailleurs.erreurs.starts_with("Connexion impossible à http://127.0.0.1:1/v1/pericope/calendar/2025/12 : "))
       << ailleurs.erreurs;
 }
 
@@ -126,7 +129,8 @@ TEST_F(Messages, TextesLocauxInutilisablesAvertis) {
     std::string avertissement;  // vide : aucun
   };
   const std::vector<Cas> cas = {
-      {"{\n  \"notre_pere\": {\"fr\": \"a\"},\n}", "Textes locaux ignorés : textes_locaux.json illisible (ligne 2, colonne 28 : virgule en trop)"},
+      {"{\n  \"notre_pere\": {\"fr\": \"a\"},\n}",
+       "Textes locaux ignorés : textes_locaux.json illisible (ligne 2, colonne 28 : virgule en trop)"},
       {"[1]", "Textes locaux ignorés : textes_locaux.json illisible (n'est pas un objet JSON)"},
       {"{\"x\":\"\xE9\"}", "Textes locaux ignorés : textes_locaux.json illisible (n'est pas un texte UTF-8 valide)"},
       {"{}", ""},

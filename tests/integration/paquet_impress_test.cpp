@@ -11,9 +11,9 @@
 
 #include "commun/fichiers.hpp"
 #include "logo/logo.hpp"
+#include "modele/deck.hpp"
 #include "outils_test.hpp"
 #include "pptx/paquet.hpp"
-#include "modele/deck.hpp"
 
 namespace orisande {
 namespace {
@@ -59,11 +59,13 @@ Deck deck_de_chaque_genre() {
   deck.date_fr = "dimanche 6 décembre 2026";
   deck.date_mg = "Alahady 6 Desambra 2026";
   deck.paroisse = "FLM Paris";
-  ajouter_etape(deck, "Programme du culte", "Fandaharam-potoana",
-                {Couverture{"2e dimanche de l'Avent", "Alahady faha-2 amin'ny Fiaviana", "Programme du culte",
-                            "Fandaharam-potoana", deck.date_fr, deck.date_mg, "Thème : Préparez le chemin — Amboary ny lalana",
-                            "Couleur liturgique : violet — volomparasy", deck.paroisse}});
-  ajouter_etape(deck, "Louange", "Fiderana", {Section{"Louange", "Fiderana", "Préparez le chemin", "Amboary ny lalana"}});
+  ajouter_etape(
+      deck, "Programme du culte", "Fandaharam-potoana",
+      {Couverture{"2e dimanche de l'Avent", "Alahady faha-2 amin'ny Fiaviana", "Programme du culte",
+                  "Fandaharam-potoana", deck.date_fr, deck.date_mg, "Thème : Préparez le chemin — Amboary ny lalana",
+                  "Couleur liturgique : violet — volomparasy", deck.paroisse}});
+  ajouter_etape(deck, "Louange", "Fiderana",
+                {Section{"Louange", "Fiderana", "Préparez le chemin", "Amboary ny lalana"}});
 
   Bilingue strophe;
   strophe.entete_fr = "Cantique 9 — Strophe 1/3";
@@ -78,9 +80,9 @@ Deck deck_de_chaque_genre() {
   }
   strophe.taille = 36;
   strophe.genre = "cantique";
-  ajouter_etape(deck, "Cantique · 9", "Hira",
-                {TitreCantique{9, "Louez l'Éternel", "Miderà an'i Jehovah", "R. Rabary", "3 strophes", "Andininy 3"},
-                 strophe});
+  ajouter_etape(
+      deck, "Cantique · 9", "Hira",
+      {TitreCantique{9, "Louez l'Éternel", "Miderà an'i Jehovah", "R. Rabary", "3 strophes", "Andininy 3"}, strophe});
 
   Bilingue lecture;
   lecture.entete_fr = "Évangile";
@@ -90,9 +92,9 @@ Deck deck_de_chaque_genre() {
   lecture.fr = {{"Lecture de l'Évangile selon saint Jean.", StyleParagraphe::intro, std::nullopt},
                 {"Car Dieu a tant aimé le monde qu'il a donné son Fils unique.", StyleParagraphe::verset, 16u},
                 {"Dieu n'a pas envoyé son Fils pour juger le monde.", StyleParagraphe::verset, 17u}};
-  lecture.mg = {{"Fa toy izao no nitiavan'Andriamanitra izao tontolo izao.", StyleParagraphe::verset, 16u},
-                {"Fa Andriamanitra tsy naniraka ny Zanaka ho avy hitsara izao tontolo izao.", StyleParagraphe::verset,
-                 17u}};
+  lecture.mg = {
+      {"Fa toy izao no nitiavan'Andriamanitra izao tontolo izao.", StyleParagraphe::verset, 16u},
+      {"Fa Andriamanitra tsy naniraka ny Zanaka ho avy hitsara izao tontolo izao.", StyleParagraphe::verset, 17u}};
   lecture.taille = 30;
   lecture.genre = "lecture";
   Bilingue priere;
@@ -118,9 +120,15 @@ TEST(PaquetImpress, UnePageParSlideEtLesTextesDuDeck) {
 
   const std::vector<std::pair<std::string, const Deck*>> fichiers = {
       {"sans_logo", &sans_logo}, {"logo_png", &avec_png}, {"logo_jpeg", &avec_jpeg}};
-  std::vector<std::string> commande = {"timeout", "300", "soffice",
+  std::vector<std::string> commande = {"timeout",
+                                       "300",
+                                       "soffice",
                                        "-env:UserInstallation=file://" + (dossier.chemin() / "profil").string(),
-                                       "--headless", "--convert-to", "pdf", "--outdir", dossier.chemin().string()};
+                                       "--headless",
+                                       "--convert-to",
+                                       "pdf",
+                                       "--outdir",
+                                       dossier.chemin().string()};
   for (const auto& [nom, deck] : fichiers) {
     auto octets = pptx::paquet_pptx(*deck, pptx::couleur_accent(deck->couleur_hex));
     ASSERT_TRUE(octets.has_value()) << octets.error();
@@ -157,15 +165,17 @@ TEST(PaquetImpress, UnePageParSlideEtLesTextesDuDeck) {
     std::string lu;
     for (char c : texte.texte) {
       const bool blanc = c == ' ' || c == '\n' || c == '\f';
-      if (!blanc) lu += c;
-      else if (!lu.empty() && lu.back() != ' ') lu += ' ';
+      if (!blanc)
+        lu += c;
+      else if (!lu.empty() && lu.back() != ' ')
+        lu += ' ';
     }
     for (const char* attendu :
          {"Programme du culte — Fandaharam-potoana 2e dimanche de l'Avent Alahady faha-2 amin'ny Fiaviana",
           "Louange Fiderana Préparez le chemin — Amboary ny lalana", "Cantique — Hira 9",
-          "Louez l'Éternel, vous ses saints, Chantez sa gloire & sa bonté ! Alléluia, alléluia.",
-          "Haleloia, haleloia.", "Lecture de l'Évangile selon saint Jean.", "16 Car Dieu a tant aimé le monde",
-          "Filazantsara", "Seigneur, nous te prions \"pour\" <ton> Église.",
+          "Louez l'Éternel, vous ses saints, Chantez sa gloire & sa bonté ! Alléluia, alléluia.", "Haleloia, haleloia.",
+          "Lecture de l'Évangile selon saint Jean.", "16 Car Dieu a tant aimé le monde", "Filazantsara",
+          "Seigneur, nous te prions \"pour\" <ton> Église.",
           "FLM Paris · dimanche 6 décembre 2026 Programme du culte — Fandaharam-potoana 1/6",
           "Cantique · 9 — Hira 1/2 · 3 / 6", "Filazantsara 2/2 · 6 / 6"}) {
       EXPECT_NE(lu.find(attendu), std::string::npos) << "absent du PDF : " << attendu << "\n" << lu;

@@ -80,7 +80,8 @@ Issue construire(const Cas& cas, bool precharge, const std::function<void(std::s
   test::DossierTemporaire dossier;
   commandes::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
   if (cas.injoignable_apres_calendrier) {
-    if (auto calendrier = api::requete_api(etat.acces, chemin_calendrier); !calendrier) throw std::runtime_error(calendrier.error());
+    if (auto calendrier = api::requete_api(etat.acces, chemin_calendrier); !calendrier)
+      throw std::runtime_error(calendrier.error());
   }
   if (cas.injoignable || cas.injoignable_apres_calendrier) etat.acces.base_api = base_refusee;
   const auto requetes_avant = serveur.requetes_par_chemin();
@@ -105,24 +106,32 @@ std::vector<std::string> avertissements(const Issue& issue) {
 TEST(Prechargement, MemeDeckQueLaConstructionDocumentParDocument) {
   struct Attendu {
     Cas cas;
-    std::size_t slides;       ///< 0 : la construction échoue
-    std::size_t chemins;      ///< chemins distincts demandés d'avance, une fois chacun
-    std::string indice;       ///< un avertissement ou l'erreur attendus, mot pour mot
+    std::size_t slides;   ///< 0 : la construction échoue
+    std::size_t chemins;  ///< chemins distincts demandés d'avance, une fois chacun
+    std::string indice;   ///< un avertissement ou l'erreur attendus, mot pour mot
     std::vector<std::string> en_plus_dans_le_cache = {};
   };
   const std::vector<Attendu> tableau = {
       {{.nom = "culte complet"}, 122, 61, "Cantique 300 : pas de traduction française disponible."},
       {{.nom = "chapitre en échec",
         .scripter = [](test::ServeurApi& s) { s.repondre("/v1/mg/JHN/3", ReponseScriptee::introuvable("absent")); }},
-       121, 61, "Texte de la prédication « Jean 3:16-18 » : HTTP 404 sur /v1/mg/JHN/3 : absent"},
+       121,
+       61,
+       "Texte de la prédication « Jean 3:16-18 » : HTTP 404 sur /v1/mg/JHN/3 : absent"},
       {{.nom = "cantique en échec",
         .scripter = [](test::ServeurApi& s) { s.repondre("/v1/hira/mg/20", ReponseScriptee::introuvable("absent")); }},
-       117, 61, "Cantique avant la prédication (20) : Cantique 20 introuvable (HTTP 404 sur /v1/hira/mg/20 : absent)",
+       117,
+       61,
+       "Cantique avant la prédication (20) : Cantique 20 introuvable (HTTP 404 sur /v1/hira/mg/20 : absent)",
        {"v1_hira_fr_20__f106d51c838ba2a4.json"}},
-      {{.nom = "connexion refusée", .injoignable = true}, 0, 0,
+      {{.nom = "connexion refusée", .injoignable = true},
+       0,
+       0,
        "erreur : Connexion impossible à http://127.0.0.1:1/v1/pericope/calendar/2025/12 : impossible de se "
        "connecter au serveur (connexion refusée ou pas de réseau)"},
-      {{.nom = "connexion refusée après le calendrier", .injoignable_apres_calendrier = true}, 10, 0,
+      {{.nom = "connexion refusée après le calendrier", .injoignable_apres_calendrier = true},
+       10,
+       0,
        "Cantique prélude (1) : Cantique 1 introuvable (Connexion impossible à http://127.0.0.1:1/v1/hira/mg/1 : "
        "impossible de se connecter au serveur (connexion refusée ou pas de réseau))"},
   };

@@ -171,10 +171,12 @@ struct ArchiveLue {
 inline ArchiveLue lire_archive(const std::string& octets) {
   ArchiveLue a;
   const auto u16 = [&](std::size_t i) -> std::uint16_t {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(octets[i]) |
-                                      static_cast<unsigned char>(octets[i + 1]) << 8);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(octets[i]) | static_cast<unsigned char>(octets[i + 1])
+                                                                                  << 8);
   };
-  const auto u32 = [&](std::size_t i) -> std::uint32_t { return u16(i) | static_cast<std::uint32_t>(u16(i + 2)) << 16; };
+  const auto u32 = [&](std::size_t i) -> std::uint32_t {
+    return u16(i) | static_cast<std::uint32_t>(u16(i + 2)) << 16;
+  };
   a.zip64 = octets.find(std::string("PK\x06\x06", 4)) != std::string::npos ||
             octets.find(std::string("PK\x06\x07", 4)) != std::string::npos;
   const auto fin = octets.rfind(std::string("PK\x05\x06", 4));
@@ -220,7 +222,8 @@ inline ArchiveLue lire_archive(const std::string& octets) {
     if (f) {
       char tampon[8192];
       zip_int64_t lu;
-      while ((lu = zip_fread(f, tampon, sizeof tampon)) > 0) entree.contenu.append(tampon, static_cast<std::size_t>(lu));
+      while ((lu = zip_fread(f, tampon, sizeof tampon)) > 0)
+        entree.contenu.append(tampon, static_cast<std::size_t>(lu));
       zip_fclose(f);
     } else {
       a.erreur = "entrée illisible : " + entree.nom;

@@ -35,7 +35,8 @@ DossierTemporaire::~DossierTemporaire() {
   // Un test peut avoir retiré des droits : on les rend avant de tout supprimer.
   for (auto it = fs::recursive_directory_iterator(chemin_, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
-    if (it->is_directory(ec) && !it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    if (it->is_directory(ec) && !it->is_symlink(ec))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   }
   fs::permissions(chemin_, fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(chemin_, ec);
@@ -64,7 +65,9 @@ commandes::Etat etat_de_test(std::string base_api, const fs::path& dossier, std:
   return etat;
 }
 
-fs::path dossier_cache_lancement(const fs::path& dossier) { return dossier / "cache" / commandes::id_application / "api"; }
+fs::path dossier_cache_lancement(const fs::path& dossier) {
+  return dossier / "cache" / commandes::id_application / "api";
+}
 
 namespace {
 
@@ -101,7 +104,8 @@ Execution lancer_orisande(const std::vector<std::string>& arguments, const fs::p
 }
 
 Execution lancer_programme(const fs::path& programme, const std::vector<std::string>& arguments,
-                           const fs::path& dossier, const std::map<std::string, std::optional<std::string>>& environnement,
+                           const fs::path& dossier,
+                           const std::map<std::string, std::optional<std::string>>& environnement,
                            std::chrono::milliseconds delai) {
   const auto fin = Horloge::now() + delai;
   std::map<std::string, std::optional<std::string>> variables;
@@ -140,7 +144,8 @@ Execution lancer_programme(const fs::path& programme, const std::vector<std::str
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, fichier_erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, fichier_erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, dossier.c_str());
   pid_t pid = 0;
@@ -178,7 +183,8 @@ Execution lancer_programme(const fs::path& programme, const std::vector<std::str
   return resultat;
 }
 
-VariableTemporaire::VariableTemporaire(std::string nom, const std::optional<std::string>& valeur) : nom_(std::move(nom)) {
+VariableTemporaire::VariableTemporaire(std::string nom, const std::optional<std::string>& valeur)
+    : nom_(std::move(nom)) {
   if (const char* v = std::getenv(nom_.c_str())) ancienne_ = v;
   if (valeur) {
     ::setenv(nom_.c_str(), valeur->c_str(), 1);

@@ -36,7 +36,7 @@ void ecrire_texte(const std::filesystem::path& chemin, std::string_view contenu)
 /// Un état de test : `base_api`, cache dans `dossier`/cache/api (créé), configuration dans
 /// `dossier`/config (non créé), un client HTTP neuf avec le délai total `delai`.
 commandes::Etat etat_de_test(std::string base_api, const std::filesystem::path& dossier,
-                       std::chrono::milliseconds delai = std::chrono::seconds(60));
+                             std::chrono::milliseconds delai = std::chrono::seconds(60));
 
 /// Ce qu'a produit une exécution du programme.
 struct Execution {

@@ -89,13 +89,12 @@ struct ServeurApi::Interne {
       if (!scriptee->location.empty()) reponse.set_header("Location", scriptee->location);
       if (scriptee->coupee) {
         const std::string corps = scriptee->corps;
-        reponse.set_content_provider(
-            corps.size(), scriptee->type,
-            [corps](std::size_t debut, std::size_t, httplib::DataSink& puits) {
-              if (debut > 0) return false;
-              puits.write(corps.data(), corps.size() / 2);
-              return false;  // la connexion est coupée avant la fin annoncée
-            });
+        reponse.set_content_provider(corps.size(), scriptee->type,
+                                     [corps](std::size_t debut, std::size_t, httplib::DataSink& puits) {
+                                       if (debut > 0) return false;
+                                       puits.write(corps.data(), corps.size() / 2);
+                                       return false;  // la connexion est coupée avant la fin annoncée
+                                     });
       } else {
         reponse.set_content(scriptee->corps, scriptee->type);
       }
@@ -138,7 +137,8 @@ ServeurApi::ServeurApi(fs::path racine) : interne_(std::make_unique<Interne>()) 
   // Assez de fils pour des dizaines de requêtes en parallèle (chaque connexion gardée ouverte
   // en occupe un), comme un vrai serveur : sinon le délai d'un lien lent se cumulerait ici.
   i.serveur.new_task_queue = [] { return new httplib::ThreadPool(64); };
-  i.serveur.Get(".*", [&i](const httplib::Request& requete, httplib::Response& reponse) { i.traiter(requete, reponse); });
+  i.serveur.Get(".*",
+                [&i](const httplib::Request& requete, httplib::Response& reponse) { i.traiter(requete, reponse); });
   // La prise d'écoute est gardée pour agrandir sa file d'attente après la liaison. TCP_NODELAY
   // se pose sur elle, avant la liaison : les prises acceptées en héritent. Sans cela, en-têtes
   // et corps écrits à part attendent l'accusé de réception retardé du client (40 ms).

@@ -41,8 +41,8 @@ TEST(Ajustements, LignesEnParagraphesSelonLeModele) {
   const std::vector<Paragraphe> versets = {{"Intro", StyleParagraphe::intro, {}}, {"x", StyleParagraphe::verset, 1}};
   const std::vector<Paragraphe> prose = {{"x", StyleParagraphe::normal, {}}};
   const std::vector<Paragraphe> strophe = {{"x", StyleParagraphe::ligne, {}}};
-  const std::vector<std::string> lignes = {"  § Avant  ", "", "   ", "3 Car Dieu a tant aimé", "sans numéro",
-                                           "99999999999 trop grand", "٣ chiffre arabe"};
+  const std::vector<std::string> lignes = {
+      "  § Avant  ", "", "   ", "3 Car Dieu a tant aimé", "sans numéro", "99999999999 trop grand", "٣ chiffre arabe"};
 
   const auto sur_versets = lignes_en_paragraphes(lignes, versets);
   const std::vector<Paragraphe> attendu_versets = {
@@ -57,7 +57,8 @@ TEST(Ajustements, LignesEnParagraphesSelonLeModele) {
   const auto sur_prose = lignes_en_paragraphes({"§ Avant", "3 Car Dieu"}, prose);
   EXPECT_EQ(sur_prose, (std::vector<Paragraphe>{{"Avant", StyleParagraphe::intro, {}},
                                                 {"3 Car Dieu", StyleParagraphe::normal, {}}}));
-  EXPECT_EQ(lignes_en_paragraphes({"Ry Jeso"}, strophe), (std::vector<Paragraphe>{{"Ry Jeso", StyleParagraphe::ligne, {}}}));
+  EXPECT_EQ(lignes_en_paragraphes({"Ry Jeso"}, strophe),
+            (std::vector<Paragraphe>{{"Ry Jeso", StyleParagraphe::ligne, {}}}));
   // Sans modèle, ou un modèle d'introductions seulement : « normal ».
   EXPECT_EQ(lignes_en_paragraphes({"a"}, {}), (std::vector<Paragraphe>{{"a", StyleParagraphe::normal, {}}}));
   EXPECT_EQ(lignes_en_paragraphes({"a"}, {{"i", StyleParagraphe::intro, {}}}),
@@ -65,7 +66,8 @@ TEST(Ajustements, LignesEnParagraphesSelonLeModele) {
 }
 
 TEST(Ajustements, TailleBorneeEtOriginalConserve) {
-  for (const auto& [demande, obtenue] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{{8, 12}, {90, 72}, {40, 40}}) {
+  for (const auto& [demande, obtenue] :
+       std::vector<std::pair<std::uint32_t, std::uint32_t>>{{8, 12}, {90, 72}, {40, 40}}) {
     SCOPED_TRACE(demande);
     Deck d = deck_exemple();
     modele::Ajustement a;

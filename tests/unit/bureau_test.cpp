@@ -1,9 +1,9 @@
 // Commandes du bureau : liens refusés, chemins absents, ordre des lanceurs, D-Bus.
 
+#include <fcntl.h>
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
 #include <gmock/gmock.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,9 +22,9 @@
 #include <thread>
 #include <vector>
 
-#include "commun/fichiers.hpp"
 #include "commandes/bureau.hpp"
 #include "commandes/commandes.hpp"
+#include "commun/fichiers.hpp"
 #include "outils_test.hpp"
 
 namespace orisande {
@@ -131,7 +131,8 @@ TEST(Reveler, CheminCanoniqueOuTexteDuSysteme) {
   auto par_lien = commandes::commande_reveler(lanceur, (d.chemin() / "lien.pptx").string());
   ASSERT_TRUE(par_lien) << par_lien.error();
   EXPECT_TRUE(par_lien->is_null());
-  auto detour = commandes::commande_reveler(lanceur, (d.chemin() / "exports" / ".." / "exports" / "culte.pptx").string());
+  auto detour =
+      commandes::commande_reveler(lanceur, (d.chemin() / "exports" / ".." / "exports" / "culte.pptx").string());
   ASSERT_TRUE(detour) << detour.error();
   EXPECT_EQ(lanceur.montres, (std::vector<fs::path>{canonique, canonique}));
 
@@ -191,7 +192,8 @@ void faux_lanceur(const fs::path& dossier, const std::string& nom, const fs::pat
          "  read -r stat < /proc/self/stat; printf 'stat:%s\\n' \"$stat\"\n"
          "  if read -r ligne; then echo 'entree:lue'; else echo 'entree:vide'; fi\n"
          "  echo fin\n"
-         "} > '" + trace.string() + "'\n");
+         "} > '" +
+             trace.string() + "'\n");
   fs::permissions(script, fs::perms::owner_all);
 }
 
@@ -289,8 +291,8 @@ class BusPrive {
     if (pid_ == 0) {
       ::dup2(tube[1], 1);
       if (const int nul = ::open("/dev/null", O_WRONLY); nul >= 0) ::dup2(nul, 2);
-      ::execlp("dbus-daemon", "dbus-daemon", "--nofork", "--print-address=1", ("--config-file=" + conf.string()).c_str(),
-               static_cast<char*>(nullptr));
+      ::execlp("dbus-daemon", "dbus-daemon", "--nofork", "--print-address=1",
+               ("--config-file=" + conf.string()).c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(tube[1]);
@@ -346,10 +348,9 @@ class FauxService {
     static const GDBusInterfaceVTable table = {appel_recu, nullptr, nullptr, {}};
     if (bus && noeud) {
       g_dbus_connection_register_object(bus, objet.c_str(), noeud->interfaces[0], &table, this, nullptr, nullptr);
-      GVariant* r = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                "org.freedesktop.DBus", "RequestName",
-                                                g_variant_new("(su)", nom.c_str(), 4u), nullptr,
-                                                G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+      GVariant* r = g_dbus_connection_call_sync(
+          bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+          g_variant_new("(su)", nom.c_str(), 4u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
       if (r) {
         inscrit = true;
         g_variant_unref(r);
@@ -409,7 +410,8 @@ class FauxService {
         ::close(fd);
       }
       self->noter(note);
-      g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", "/org/freedesktop/portal/desktop/request/1"));
+      g_dbus_method_invocation_return_value(invocation,
+                                            g_variant_new("(o)", "/org/freedesktop/portal/desktop/request/1"));
     }
   }
 
@@ -447,7 +449,8 @@ TEST(LanceurBureau, MontrerParLeGestionnaireDeFichiersPuisLePortail) {
     bool gestionnaire;
     bool portail;
   };
-  for (const Cas& c : std::vector<Cas>{{"les deux", true, true}, {"portail seul", false, true}, {"aucun", false, false}}) {
+  for (const Cas& c :
+       std::vector<Cas>{{"les deux", true, true}, {"portail seul", false, true}, {"aucun", false, false}}) {
     SCOPED_TRACE(c.nom);
     BusPrive bus(d.chemin());
     ASSERT_FALSE(bus.adresse().empty());
@@ -480,7 +483,8 @@ TEST(LanceurBureau, MontrerParLeGestionnaireDeFichiersPuisLePortail) {
 
 TEST(LanceurBureau, MontrerSansBusDeSessionDonneLeTexteDeGio) {
   Dossier d;
-  const test::VariableTemporaire session("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (d.chemin() / "pas-de-bus").string());
+  const test::VariableTemporaire session("DBUS_SESSION_BUS_ADDRESS",
+                                         "unix:path=" + (d.chemin() / "pas-de-bus").string());
   commandes::LanceurBureau lanceur;
   auto r = lanceur.montrer(d.chemin());
   ASSERT_FALSE(r);

@@ -53,7 +53,7 @@ TEST(NomFichierCache, PrefixeNettoye) {
     std::string prefixe;
   };
   const std::vector<Cas> cas = {
-      {"//v1/a//", "v1_a__"},        // « / » de tête et de fin retirés, ceux du milieu changés
+      {"//v1/a//", "v1_a__"},  // « / » de tête et de fin retirés, ceux du milieu changés
       {"/v1/fr/GEN/1", "v1_fr_GEN_1__"},
       {"/v1/hira/mg/été", "v1_hira_mg__t___"},  // un caractère non ASCII donne un seul « _ »
       {"/", "__"},
@@ -163,8 +163,9 @@ TEST(ViderCache, SuppressionRefuseeDonneLeTexteDuSysteme) {
                              fs::perms::others_read | fs::perms::others_exec;
   for (fs::path p = cache; p != d.chemin().parent_path(); p = p.parent_path()) fs::permissions(p, lecture_seule);
   const auto r = test::lancer_programme(
-      "/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", ORISANDE_BINAIRE, "commande", "vider_cache"},
-      d.chemin(), {{"LC_ALL", "C"}});
+      "/usr/bin/setpriv",
+      {"--reuid=65534", "--regid=65534", "--clear-groups", ORISANDE_BINAIRE, "commande", "vider_cache"}, d.chemin(),
+      {{"LC_ALL", "C"}});
   EXPECT_EQ(r.erreurs, "Permission refusée : " + (cache / "a.json").string() + "\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.sortie, "");

@@ -59,8 +59,8 @@ TEST(LirePericope, FormesInattendues) {
       {"null", Json(), "", "", "#1E3A8A", 0},
       {"titre vide : la clé décide", Json::parse(R"({"key": "DIMANCHE_II_AD_PAQUES", "title_fr": ""})"),
        "2e dimanche après Pâques", "", "#1E3A8A", 0},
-      {"titre présent : la clé ne compte pas", Json::parse(R"({"key": "X", "title_fr": "PENTECOTE"})"), "Pentecôte",
-       "", "#1E3A8A", 0},
+      {"titre présent : la clé ne compte pas", Json::parse(R"({"key": "X", "title_fr": "PENTECOTE"})"), "Pentecôte", "",
+       "#1E3A8A", 0},
       {"sans title_mg, même avec une clé", Json::parse(R"({"key": "PASKA"})"), "Paska", "", "#1E3A8A", 0},
       {"membres d'un autre genre", Json::parse(R"({"key": 5, "title_fr": ["PAQUES"], "color_hex": 7,
         "theme": {"labels": "x"}, "readings_i18n": {"fr": ["gospel"]}, "prayer_i18n": {"fr": null}})"),
@@ -85,9 +85,9 @@ TEST(PericopeEnJson, MembresDansLOrdre) {
   const Json j = pericope_en_json(p);
   std::vector<std::string> cles;
   for (const auto& [cle, valeur] : j.items()) cles.push_back(cle);
-  EXPECT_EQ(cles, (std::vector<std::string>{"key", "date", "titre_fr", "titre_mg", "theme_fr", "theme_mg",
-                                            "couleur_fr", "couleur_mg", "couleur_hex", "saison_fr", "saison_mg",
-                                            "lectures_fr", "lectures_mg", "priere_fr", "priere_mg"}));
+  EXPECT_EQ(cles, (std::vector<std::string>{"key", "date", "titre_fr", "titre_mg", "theme_fr", "theme_mg", "couleur_fr",
+                                            "couleur_mg", "couleur_hex", "saison_fr", "saison_mg", "lectures_fr",
+                                            "lectures_mg", "priere_fr", "priere_mg"}));
   EXPECT_EQ(j["lectures_fr"]["gospel"], "Jean 14 : 15-27");
   EXPECT_EQ(j["priere_fr"], "Seigneur,\nviens !");
   EXPECT_FALSE(j.contains("entree_api"));

@@ -120,7 +120,8 @@ TEST(LireDocumentHira, Numerotation) {
        Json::array({strophe({"a"}, "1"), strophe({"b"}, "2"), strophe({"c"}, ""), strophe({"d"}, "x")}),
        {1, 2, 3, 4}},
       {"marqueurs 3, 7, puis rien : le compteur",
-       Json::array({strophe({"a"}, "3"), strophe({"b"}, "7"), strophe({"c"})}), {3, 7, 3}},
+       Json::array({strophe({"a"}, "3"), strophe({"b"}, "7"), strophe({"c"})}),
+       {3, 7, 3}},
       {"marqueurs blancs, signe, trop grand, tiret",
        Json::array({strophe({"a"}, " 5 "), strophe({"b"}, "+6"), strophe({"c"}, "4294967296"), strophe({"d"}, "-"),
                     strophe({"e"}, "-7")}),
@@ -141,15 +142,14 @@ TEST(LireDocumentHira, Numerotation) {
 }
 
 TEST(LireDocumentHira, LignesEtRefrain) {
-  const Json document = {
-      {"stanzas", Json::array({
-                      strophe({"", "  <br/> "}, "", true),                  // refrain sans ligne : ignoré
-                      Json{{"lines", Json::array({"Ry <b>Jeso</b>", 5, nullptr, "", "ô&nbsp;!"})}},
-                      strophe({"Refrain 1"}, "", true),
-                      strophe({"Refrain 2"}, "", true),                     // seul le premier compte
-                      Json{{"lines", "pas un tableau"}},
-                      Json{{"lines", {"x"}}, {"is_refrain", "true"}, {"is_reminder", 1}},
-                  })}};
+  const Json document = {{"stanzas", Json::array({
+                                         strophe({"", "  <br/> "}, "", true),  // refrain sans ligne : ignoré
+                                         Json{{"lines", Json::array({"Ry <b>Jeso</b>", 5, nullptr, "", "ô&nbsp;!"})}},
+                                         strophe({"Refrain 1"}, "", true),
+                                         strophe({"Refrain 2"}, "", true),  // seul le premier compte
+                                         Json{{"lines", "pas un tableau"}},
+                                         Json{{"lines", {"x"}}, {"is_refrain", "true"}, {"is_reminder", 1}},
+                                     })}};
   const DocumentHira d = lire_document_hira(document);
   ASSERT_EQ(d.strophes.size(), 3u);
   EXPECT_EQ(d.strophes[0].lignes, (std::vector<std::string>{"Ry Jeso", "ô !"}));

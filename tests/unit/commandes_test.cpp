@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "commun/fichiers.hpp"
 #include "commandes/commandes.hpp"
 #include "commandes/commandes_config.hpp"
+#include "commun/fichiers.hpp"
 #include "modele/config.hpp"
 #include "outils_test.hpp"
 

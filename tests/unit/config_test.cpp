@@ -98,7 +98,8 @@ TEST(Config, DocumentsRefuses) {
 }
 
 TEST(Config, AjustementPartielEcritSesMembresAbsentsANull) {
-  auto c = lire(R"({"ajustements":{"Notre Père|1":{"taille":30},"Programme du culte|1":{"couverture":{"theme":"T"},"fr":null}}})");
+  auto c = lire(
+      R"({"ajustements":{"Notre Père|1":{"taille":30},"Programme du culte|1":{"couverture":{"theme":"T"},"fr":null}}})");
   ASSERT_TRUE(c) << c.error();
   const Ajustement& a = c->ajustements.at("Notre Père|1");
   EXPECT_EQ(a.taille, 30u);
@@ -117,7 +118,8 @@ TEST(Config, FormatDuFichierEtAllerRetour) {
   c.paroisse = "Église de Paris — FJKM";
   c.ajustements["Évangile · Jean 3 : 16|2"].fr = std::vector<std::string>{"§ Intro", "3 Car Dieu"};
   const std::string texte = texte_fichier_config(c);
-  EXPECT_TRUE(texte.starts_with("{\n  \"date\": \"2025-12-21\",\n  \"deroulement\": \"sans_pasteur\",\n  \"cantiques\": {\n    \"prelude\": \"\",\n"));
+  EXPECT_TRUE(texte.starts_with(
+      "{\n  \"date\": \"2025-12-21\",\n  \"deroulement\": \"sans_pasteur\",\n  \"cantiques\": {\n    \"prelude\": \"\",\n"));
   EXPECT_NE(texte.find("    \"offrandes\": [\n      \"603\",\n      \"12\"\n    ],\n"), std::string::npos);
   EXPECT_NE(texte.find("    \"annexes\": []\n  },\n"), std::string::npos);
   EXPECT_NE(texte.find("\"paroisse\": \"Église de Paris — FJKM\""), std::string::npos);

@@ -73,9 +73,8 @@ TEST(AjouterAvertissement, DansLOrdreSansDedoublonner) {
   ajouter_avertissement(deck, "Cantique 9 : pas de traduction française disponible.");
   ajouter_avertissement(deck, "b");
   ajouter_avertissement(deck, "Cantique 9 : pas de traduction française disponible.");
-  EXPECT_EQ(deck.avertissements,
-            (std::vector<std::string>{"Cantique 9 : pas de traduction française disponible.", "b",
-                                      "Cantique 9 : pas de traduction française disponible."}));
+  EXPECT_EQ(deck.avertissements, (std::vector<std::string>{"Cantique 9 : pas de traduction française disponible.", "b",
+                                                           "Cantique 9 : pas de traduction française disponible."}));
 }
 
 TEST(DeckEnJson, DeckVideMembresDansLOrdre) {

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 mode_t droits(const fs::path& chemin) {
-  struct stat infos {};
+  struct stat infos{};
   if (::stat(chemin.c_str(), &infos) != 0) return 07777;
   return infos.st_mode & 07777;
 }

@@ -4,9 +4,9 @@
 
 #include <map>
 
+#include "commandes/commandes_contenu.hpp"
 #include "contenu/deroulements.hpp"
 #include "contenu/liturgie.hpp"
-#include "commandes/commandes_contenu.hpp"
 
 using namespace orisande;
 using namespace orisande::contenu;
@@ -100,7 +100,9 @@ TEST(Liturgie, SousSectionIntrouvableEtCleInconnue) {
 TEST(Liturgie, NotrePereDuCatechisme) {
   Appels a;
   a.documents = {
-      {"KAT/fr/2", Json::parse(R"J({"subsections":[{"lines":["#Notre Père","explication"]},{"lines":["#qui es aux cieux,",42,"#  "]},"x"]})J")},
+      {"KAT/fr/2",
+       Json::parse(
+           R"J({"subsections":[{"lines":["#Notre Père","explication"]},{"lines":["#qui es aux cieux,",42,"#  "]},"x"]})J")},
       {"KAT/mg/2", Json::parse(R"J({"subsections":"rien"})J")}};
   auto r = texte_de_la_liturgie(a.obtenir(), "notre_pere", "");
   ASSERT_TRUE(r) << r.error();
@@ -110,7 +112,8 @@ TEST(Liturgie, NotrePereDuCatechisme) {
 }
 
 TEST(Liturgie, LignesSauteesEtCoupees) {
-  const Json lignes = Json::parse(R"J(["-- titre", "=====", "#", "# &lt;b&gt;Debout&lt;/b&gt;", "Un\\nDeux<br/> ", 3, null, "  "])J");
+  const Json lignes =
+      Json::parse(R"J(["-- titre", "=====", "#", "# &lt;b&gt;Debout&lt;/b&gt;", "Un\\nDeux<br/> ", 3, null, "  "])J");
   EXPECT_EQ(lignes_liturgiques(lignes), (std::vector<std::string>{"§Debout", "Un", "Deux"}));
   EXPECT_TRUE(lignes_liturgiques(Json("texte")).empty());
   EXPECT_EQ(derniere_partie({"a", "b"}), (std::vector<std::string>{"a", "b"}));

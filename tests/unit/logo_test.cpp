@@ -71,8 +71,8 @@ TEST(LireLogo, OctetsReconnusEtMesures) {
       {"PNG suivi de données", entete_png(7, 3) + std::string(100, 'x'), "image/png", "png", 7, 3},
       {"JPEG SOF0", soi + segment(0xE0, "JFIF\0\1\1") + trame(0xC0, 100, 400) + eoi, "image/jpeg", "jpeg", 400, 100},
       {"JPEG SOF2 après un DHT", soi + dht + trame(0xC2, 30, 40) + eoi, "image/jpeg", "jpeg", 40, 30},
-      {"JPEG octets de remplissage et RST", soi + octets({0xFF, 0xFF, 0xFF, 0xD0, 0xFF, 0x01}) + trame(0xC1, 2, 3) + eoi,
-       "image/jpeg", "jpeg", 3, 2},
+      {"JPEG octets de remplissage et RST",
+       soi + octets({0xFF, 0xFF, 0xFF, 0xD0, 0xFF, 0x01}) + trame(0xC1, 2, 3) + eoi, "image/jpeg", "jpeg", 3, 2},
       {"JPEG longueur trop petite (avance de 4)", soi + octets({0xFF, 0xE1, 0x00, 0x01}) + trame(0xC0, 5, 6),
        "image/jpeg", "jpeg", 6, 5},
       {"JPEG données hors marqueur parcourues", soi + "abc" + trame(0xCF, 9, 8), "image/jpeg", "jpeg", 8, 9},
@@ -116,8 +116,8 @@ TEST(LireLogo, RefusAvecLeTexteDuFormat) {
       {"JPEG trame coupée avant son dernier octet", soi + trame(0xC0, 10, 10).substr(0, 8), jpeg},
       {"JPEG de hauteur nulle", soi + trame(0xC0, 0, 10) + eoi, jpeg},
       {"JPEG de largeur nulle", soi + trame(0xC2, 10, 0) + eoi, jpeg},
-      {"DHT, DAC et JPG ne sont pas des trames", soi + segment(0xC4, "ab") + segment(0xC8, "cd") + segment(0xCC, "ef") + eoi,
-       jpeg},
+      {"DHT, DAC et JPG ne sont pas des trames",
+       soi + segment(0xC4, "ab") + segment(0xC8, "cd") + segment(0xCC, "ef") + eoi, jpeg},
       {"fichier vide", "", format},
       {"un octet", octets({0xFF}), format},
       {"GIF", "GIF89a" + octets({1, 0, 1, 0, 0, 0, 0}), format},
@@ -156,9 +156,8 @@ TEST(LireLogo, TailleAffichageDansLaBoite) {
 TEST(LireLogo, FormeJsonDansLOrdre) {
   auto l = logo::logo_depuis_octets(entete_png(500, 250));
   ASSERT_TRUE(l.has_value());
-  EXPECT_EQ(texte_json(*l),
-            R"({"mime":"image/png","extension":"png","base64":"iVBORw0KGgoAAAANSUhEUgAAAfQAAAD6",)"
-            R"("px_largeur":500,"px_hauteur":250,"largeur":1.6,"hauteur":0.8})");
+  EXPECT_EQ(texte_json(*l), R"({"mime":"image/png","extension":"png","base64":"iVBORw0KGgoAAAANSUhEUgAAAfQAAAD6",)"
+                            R"("px_largeur":500,"px_hauteur":250,"largeur":1.6,"hauteur":0.8})");
 }
 
 TEST(Base64, LongueurEtRemplissage) {
@@ -166,8 +165,8 @@ TEST(Base64, LongueurEtRemplissage) {
     std::string octets, attendu;
   };
   const std::vector<Cas> cas = {
-      {"", ""},         {"a", "YQ=="},     {"ab", "YWI="},
-      {"abc", "YWJj"},  {"abcd", "YWJjZA=="}, {octets({0xFB, 0xFF, 0xBF}), "+/+/"},
+      {"", ""},        {"a", "YQ=="},        {"ab", "YWI="},
+      {"abc", "YWJj"}, {"abcd", "YWJjZA=="}, {octets({0xFB, 0xFF, 0xBF}), "+/+/"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.attendu);
@@ -220,7 +219,8 @@ TEST_F(LireLogoFichier, CheminIllisibleRefuseAussitot) {
   };
   const std::vector<Cas> cas = {
       {absent, "Logo illisible (" + absent + ") : Fichier introuvable"},
-      {dossier_.chemin().string(), "Logo illisible (" + dossier_.chemin().string() + ") : C'est un dossier, pas un fichier"},
+      {dossier_.chemin().string(),
+       "Logo illisible (" + dossier_.chemin().string() + ") : C'est un dossier, pas un fichier"},
       {tube, "Logo illisible (" + tube + ") : Ce n'est pas un fichier ordinaire"},
       {"/dev/zero", "Logo illisible (/dev/zero) : Ce n'est pas un fichier ordinaire"},
   };

@@ -19,10 +19,11 @@ TEST(Pointe, Chemins) {
     std::string attendu;  // texte pointé, vide sinon
   };
   const std::vector<Cas> cas = {
-      {"/a/b/0", "x"},     {"/a/b/1/c", "profond"}, {"/a/d~1e", "barre"}, {"/a/f~0g", "tilde"},
-      {"/a/", "vide"},     {"/a/b/01", ""},         {"/a/b/2", ""},       {"/a/b/-", ""},
-      {"/a/b/x", ""},      {"a/b", ""},             {"/a/d~2e", ""},      {"/a/d~", ""},
-      {"/n/0", ""},        {"/absent/x", ""},       {"/a/b/18446744073709551617", ""},
+      {"/a/b/0", "x"},      {"/a/b/1/c", "profond"}, {"/a/d~1e", "barre"},
+      {"/a/f~0g", "tilde"}, {"/a/", "vide"},         {"/a/b/01", ""},
+      {"/a/b/2", ""},       {"/a/b/-", ""},          {"/a/b/x", ""},
+      {"a/b", ""},          {"/a/d~2e", ""},         {"/a/d~", ""},
+      {"/n/0", ""},         {"/absent/x", ""},       {"/a/b/18446744073709551617", ""},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.pointeur);

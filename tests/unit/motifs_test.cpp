@@ -34,8 +34,8 @@ std::string resume(const textes::Motif& m, const std::string& sujet) {
 }
 
 // Compare les deux formes sur tous les textes de longueur 0 à `longueur` tirés de `alphabet`.
-void comparer_exhaustif(const textes::Motif& simple, const textes::Motif& sur,
-                        const std::vector<std::string>& alphabet, std::size_t longueur) {
+void comparer_exhaustif(const textes::Motif& simple, const textes::Motif& sur, const std::vector<std::string>& alphabet,
+                        std::size_t longueur) {
   std::vector<std::size_t> indices;
   std::size_t compares = 0;
   for (std::size_t n = 0; n <= longueur; ++n) {
@@ -47,8 +47,8 @@ void comparer_exhaustif(const textes::Motif& simple, const textes::Motif& sur,
       const std::string obtenu = resume(sur, sujet);
       ++compares;
       if (attendu != obtenu) {
-        ADD_FAILURE() << "sujet " << nlohmann::json(sujet).dump() << " : forme simple " << nlohmann::json(attendu).dump()
-                    << ", motif " << nlohmann::json(obtenu).dump();
+        ADD_FAILURE() << "sujet " << nlohmann::json(sujet).dump() << " : forme simple "
+                      << nlohmann::json(attendu).dump() << ", motif " << nlohmann::json(obtenu).dump();
         return;
       }
       std::size_t k = 0;
@@ -108,7 +108,8 @@ TEST(MotifReference, LonguesSuitesDeBlancs) {
   EXPECT_EQ(resume(motif_reference(), mongol + "x"), "aucune");
   EXPECT_EQ(resume(motif_reference(), mongol + "3:1"), "oui|[\u180E]|[3]|[1]");
   EXPECT_EQ(resume(motif_reference(), "J 3" + std::string(100000, '\n') + "x\ny"), "aucune");
-  EXPECT_TRUE(resume(motif_reference(), std::string(100000, '\xE1') + "x").starts_with("erreur : expression régulière : "));
+  EXPECT_TRUE(
+      resume(motif_reference(), std::string(100000, '\xE1') + "x").starts_with("erreur : expression régulière : "));
 }
 
 TEST(MotifSpecification, LonguesSuitesDeBlancs) {

@@ -55,8 +55,8 @@ TEST(TaillesCandidates, SelonLaTailleMinimale) {
 }
 
 TEST(HauteurColonne, CaracteresParLigne) {
-  const std::vector<std::pair<double, std::size_t>> cas = {
-      {26, 31}, {36, 23}, {34, 24}, {28, 29}, {25, 33}, {20, 41}, {18, 46}, {40, 20}, {1000, 1}};
+  const std::vector<std::pair<double, std::size_t>> cas = {{26, 31}, {36, 23}, {34, 24}, {28, 29}, {25, 33},
+                                                           {20, 41}, {18, 46}, {40, 20}, {1000, 1}};
   for (const auto& [taille, attendu] : cas) {
     SCOPED_TRACE(taille);
     EXPECT_EQ(caracteres_par_ligne(taille), attendu);
@@ -143,14 +143,16 @@ TEST(MorceauxProse, PhrasesLonguesEnPropositions) {
     std::vector<std::string> attendu;
   };
   const std::vector<Cas> cas = {
-      {"180 caractères avec virgule : entière", texte_de(89) + ", " + phrase_de(89, 'b'),
+      {"180 caractères avec virgule : entière",
+       texte_de(89) + ", " + phrase_de(89, 'b'),
        {texte_de(89) + ", " + phrase_de(89, 'b')}},
       {"181 caractères avec virgule : coupée", a90 + ", " + b88 + ".", {a90 + ",", b88 + "."}},
       {"181 caractères sans , ; : : entière", phrase_de(181), {phrase_de(181)}},
       {"regroupement jusqu'à 180",
        texte_de(58, 'a') + ", " + texte_de(58, 'b') + ", " + texte_de(58, 'c') + ", " + phrase_de(60, 'd'),
        {texte_de(58, 'a') + ", " + texte_de(58, 'b') + ", " + texte_de(58, 'c') + ",", phrase_de(60, 'd')}},
-      {"une proposition de plus de 180 reste seule", texte_de(200) + ": " + phrase_de(5, 'y'),
+      {"une proposition de plus de 180 reste seule",
+       texte_de(200) + ": " + phrase_de(5, 'y'),
        {texte_de(200) + ":", phrase_de(5, 'y')}},
   };
   for (const auto& c : cas) {
@@ -170,10 +172,11 @@ TEST(MorceauxProse, PhrasesLonguesEnPropositions) {
 TEST(FusionnerMorceaux, PhrasesDUneLigneRejointes) {
   const std::vector<Morceau> morceaux = {
       {"Intro.", true, true}, {"A.", false, false},  // jamais joint à une introduction
-      {"B.", false, false},   {"C.", true, false},   {"D.", false, false},
+      {"B.", false, false},   {"C.", true, false},  {"D.", false, false},
   };
-  EXPECT_EQ(fusionner_morceaux(morceaux),
-            (std::vector<Paragraphe>{{"Intro.", StyleParagraphe::intro, std::nullopt}, normal("A. B."), normal("C. D.")}));
+  EXPECT_EQ(
+      fusionner_morceaux(morceaux),
+      (std::vector<Paragraphe>{{"Intro.", StyleParagraphe::intro, std::nullopt}, normal("A. B."), normal("C. D.")}));
   // Le premier morceau d'une slide ouvre toujours un paragraphe, même s'il continue une ligne.
   EXPECT_EQ(fusionner_morceaux({{"suite.", false, false}, {"fin.", false, false}}),
             (std::vector<Paragraphe>{normal("suite. fin.")}));
@@ -346,12 +349,16 @@ TEST(PaginerStrophe, LignesCoupeesAuDelaDe48Caracteres) {
     std::vector<std::string> attendu;
   };
   const std::vector<Cas> cas = {
-      {"48 caractères avec virgule : intacte, non rognée", " " + texte_de(28) + ", " + texte_de(16, 'b') + " ",
+      {"48 caractères avec virgule : intacte, non rognée",
+       " " + texte_de(28) + ", " + texte_de(16, 'b') + " ",
        {" " + texte_de(28) + ", " + texte_de(16, 'b') + " "}},
       {"49 caractères avec virgule : coupée", a30 + ", " + b17, {a30 + ",", b17}},
       {"longue sans ponctuation : une ligne rognée", "  " + texte_de(60) + " ", {texte_de(60)}},
-      {"fermants après la ponctuation", texte_de(40) + "!) " + texte_de(10, 'y'), {texte_de(40) + "!)", texte_de(10, 'y')}},
-      {"regroupement", "Ry Jeso, Tompo, Mpamonjy, Zanak'Andriamanitra, mihainoa anay izao.",
+      {"fermants après la ponctuation",
+       texte_de(40) + "!) " + texte_de(10, 'y'),
+       {texte_de(40) + "!)", texte_de(10, 'y')}},
+      {"regroupement",
+       "Ry Jeso, Tompo, Mpamonjy, Zanak'Andriamanitra, mihainoa anay izao.",
        {"Ry Jeso, Tompo, Mpamonjy, Zanak'Andriamanitra,", "mihainoa anay izao."}},
   };
   for (const auto& c : cas) {

@@ -12,8 +12,8 @@
 
 #include "controle_xml.hpp"
 #include "logo/logo.hpp"
-#include "pptx/paquet.hpp"
 #include "modele/deck.hpp"
+#include "pptx/paquet.hpp"
 
 namespace orisande::pptx {
 namespace {
@@ -45,7 +45,8 @@ Deck deck_de_trois_slides() {
   b.fr = {{"Louez l'Éternel", StyleParagraphe::ligne, std::nullopt}};
   b.mg = {{"Miderà an'i Jehovah", StyleParagraphe::ligne, std::nullopt}};
   b.genre = "cantique";
-  modele::ajouter_etape(deck, "Cantique · 9", "Hira", {TitreCantique{9, "Louez", "Miderà", "", "3 strophes", "Andininy 3"}, b});
+  modele::ajouter_etape(deck, "Cantique · 9", "Hira",
+                        {TitreCantique{9, "Louez", "Miderà", "", "3 strophes", "Andininy 3"}, b});
   return deck;
 }
 
@@ -74,9 +75,17 @@ TEST(CouleurAccent, DepuisLaCouleurLiturgique) {
     std::string couleur_hex, attendu;
   };
   const std::vector<Cas> cas = {
-      {"#1e3a8a", "1E3A8A"}, {"##ab12cd", "AB12CD"}, {"6B21A8", "6B21A8"}, {"#fff", "1E3A8A"},
-      {"", "1E3A8A"},        {"#", "1E3A8A"},        {"#12345G", "1E3A8A"}, {"#1234567", "1E3A8A"},
-      {"# 123456", "1E3A8A"}, {"#12345é", "1E3A8A"}, {"#\uFB00\uFB00\uFB00", "FFFFFF"},
+      {"#1e3a8a", "1E3A8A"},
+      {"##ab12cd", "AB12CD"},
+      {"6B21A8", "6B21A8"},
+      {"#fff", "1E3A8A"},
+      {"", "1E3A8A"},
+      {"#", "1E3A8A"},
+      {"#12345G", "1E3A8A"},
+      {"#1234567", "1E3A8A"},
+      {"# 123456", "1E3A8A"},
+      {"#12345é", "1E3A8A"},
+      {"#\uFB00\uFB00\uFB00", "FFFFFF"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.couleur_hex);
@@ -145,7 +154,8 @@ TEST(PaquetPptx, PartiesFixes) {
   EXPECT_EQ(masque.valeur("//p:clrMap/@bg1"), "lt1");
   EXPECT_EQ(masque.valeur("//p:clrMap/@folHlink"), "folHlink");
   EXPECT_EQ(masque.valeur("//p:sldLayoutId/@id"), "2147483649");
-  EXPECT_EQ(masque.valeurs("//p:txStyles/*/a:lvl1pPr/a:defRPr/@sz"), (std::vector<std::string>{"4400", "2800", "1800"}));
+  EXPECT_EQ(masque.valeurs("//p:txStyles/*/a:lvl1pPr/a:defRPr/@sz"),
+            (std::vector<std::string>{"4400", "2800", "1800"}));
   EXPECT_EQ(masque.valeurs("//p:spTree/*").size(), 2u);  // arbre vide : seulement son en-tête de groupe
 
   DocumentXml mise_en_page(partie(a, "ppt/slideLayouts/slideLayout1.xml"));
@@ -155,8 +165,8 @@ TEST(PaquetPptx, PartiesFixes) {
   DocumentXml theme(partie(a, "ppt/theme/theme1.xml"));
   EXPECT_EQ(theme.valeur("/a:theme/@name"), "Orisande");
   EXPECT_EQ(theme.valeurs("//a:clrScheme/*/a:srgbClr/@val"),
-            (std::vector<std::string>{"111111", "FFFFFF", "1E3A8A", "EAF2FF", "1D4ED8", "10B981", "F59E0B",
-                                      "8B5CF6", "EF4444", "666666", "1D4ED8", "8B5CF6"}));
+            (std::vector<std::string>{"111111", "FFFFFF", "1E3A8A", "EAF2FF", "1D4ED8", "10B981", "F59E0B", "8B5CF6",
+                                      "EF4444", "666666", "1D4ED8", "8B5CF6"}));
   EXPECT_EQ(theme.valeurs("//a:lnStyleLst/a:ln/@w"), (std::vector<std::string>{"6350", "12700", "19050"}));
   EXPECT_EQ(theme.valeurs("//a:fillStyleLst/a:solidFill").size(), 3u);
   EXPECT_EQ(theme.valeurs("//a:bgFillStyleLst/a:solidFill").size(), 3u);
@@ -173,8 +183,9 @@ TEST(PaquetPptx, TitreEchappeApostropheGardee) {
   deck.pericope["titre_fr"] = "Pain & vin <Cène> de l'Avent";
   const ArchiveLue a = paquet(deck);
   const std::string core = partie(a, "docProps/core.xml");
-  EXPECT_NE(core.find("<dc:title>Culte du dimanche 6 décembre 2026 — Pain &amp; vin &lt;Cène&gt; de l'Avent</dc:title>"),
-            std::string::npos);
+  EXPECT_NE(
+      core.find("<dc:title>Culte du dimanche 6 décembre 2026 — Pain &amp; vin &lt;Cène&gt; de l'Avent</dc:title>"),
+      std::string::npos);
   // Péricope sans titre (ou d'une autre forme) : titre vide, jamais d'échec.
   deck.pericope = Json::array();
   EXPECT_EQ(DocumentXml(partie(paquet(deck), "docProps/core.xml")).valeur("//dc:title"),
@@ -185,8 +196,8 @@ TEST(PaquetPptx, LogoPngPuisJpeg) {
   struct Cas {
     std::string fichier, extension, mime;
   };
-  for (const auto& c : std::vector<Cas>{{"logo_500x250.png", "png", "image/png"},
-                                        {"logo_400x100.jpg", "jpeg", "image/jpeg"}}) {
+  for (const auto& c :
+       std::vector<Cas>{{"logo_500x250.png", "png", "image/png"}, {"logo_400x100.jpg", "jpeg", "image/jpeg"}}) {
     SCOPED_TRACE(c.fichier);
     Deck deck = deck_de_trois_slides();
     deck.logo = logo_de(c.fichier);
@@ -256,7 +267,8 @@ void verifier_paquet(const ArchiveLue& a) {
   DocumentXml types(partie(a, "[Content_Types].xml"));
   const auto defauts = types.valeurs("//ct:Default/@Extension");
   const auto surcharges = types.valeurs("//ct:Override/@PartName");
-  for (const auto& s : surcharges) EXPECT_TRUE(noms.contains(s.substr(1))) << "type déclaré pour une partie absente : " << s;
+  for (const auto& s : surcharges)
+    EXPECT_TRUE(noms.contains(s.substr(1))) << "type déclaré pour une partie absente : " << s;
   for (const auto& e : a.entrees) {
     SCOPED_TRACE(e.nom);
     const auto point = e.nom.rfind('.');
@@ -286,7 +298,8 @@ void verifier_paquet(const ArchiveLue& a) {
         while (chemin.find("/../") != std::string::npos) {
           const auto p = chemin.find("/../");
           const auto debut = chemin.rfind('/', p - 1);
-          chemin.erase(debut == std::string::npos ? 0 : debut + 1, p + 4 - (debut == std::string::npos ? 0 : debut + 1));
+          chemin.erase(debut == std::string::npos ? 0 : debut + 1,
+                       p + 4 - (debut == std::string::npos ? 0 : debut + 1));
         }
         EXPECT_TRUE(noms.contains(chemin)) << "relation vers une partie absente : " << cible << " (" << chemin << ")";
       }

@@ -14,7 +14,8 @@ namespace {
 constexpr const char* page = "orisande://app/index.html";
 
 TEST(MessagePont, LitUnAppelDeCommande) {
-  auto m = commandes::lire_message_pont(R"({"commande":"ouvrir_url","arguments":{"url":"https://exemple.org","x":[1]}})", page);
+  auto m = commandes::lire_message_pont(
+      R"({"commande":"ouvrir_url","arguments":{"url":"https://exemple.org","x":[1]}})", page);
   ASSERT_TRUE(m) << m.error();
   const auto* appel = std::get_if<commandes::MessageCommande>(&*m);
   ASSERT_NE(appel, nullptr);

@@ -86,7 +86,8 @@ TEST(Motif, CorrespondanceEntiere) {
 
 TEST(Motif, RemplacementParFonction) {
   const Motif m(R"((\d+))");
-  auto r = m.remplacer_tout("a1b22", [](const Correspondance& c) { return "[" + std::string(c.groupe_ou_vide(1)) + "]"; });
+  auto r =
+      m.remplacer_tout("a1b22", [](const Correspondance& c) { return "[" + std::string(c.groupe_ou_vide(1)) + "]"; });
   ASSERT_TRUE(r);
   EXPECT_EQ(*r, "a[1]b[22]");
 }

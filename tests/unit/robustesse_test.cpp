@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "api/textes_locaux.hpp"
+#include "commandes/bureau.hpp"
+#include "commandes/commandes_logo.hpp"
 #include "commun/fichiers.hpp"
 #include "commun/json.hpp"
 #include "commun/utf8.hpp"
-#include "commandes/bureau.hpp"
-#include "commandes/commandes_logo.hpp"
 #include "logo/logo.hpp"
 #include "outils_test.hpp"
 #include "slides/pagination.hpp"
@@ -37,7 +37,8 @@ TEST(LireJson, FautesEnFrancaisAvecLigneEtColonne) {
       {"", "ligne 1, colonne 1 : document vide"},
       {"{\"a\":", "ligne 1, colonne 6 : fin du texte inattendue : une valeur manque"},
       {"{\"é\":tru}", "ligne 1, colonne 6 : mot inconnu (true, false ou null attendu)"},
-      {"[01]", "ligne 1, colonne 3 : virgule ou crochet fermant attendu"}, {"[-]", "ligne 1, colonne 2 : nombre mal écrit"},
+      {"[01]", "ligne 1, colonne 3 : virgule ou crochet fermant attendu"},
+      {"[-]", "ligne 1, colonne 2 : nombre mal écrit"},
       {"[1e400]", "ligne 1, colonne 2 : nombre hors limites"},
       {"{} {}", "ligne 1, colonne 4 : texte en trop après la fin du document"},
       {"[\"a\tb\"]", "ligne 1, colonne 4 : caractère de contrôle dans un texte (à échapper)"},
@@ -61,9 +62,11 @@ TEST(LireJson, ImbricationTropProfondeRefusee) {
   // Lu sans limite, un tel document faisait déborder la pile dès sa première copie (fuzz/regressions).
   const auto imbrique = [](std::size_t n) { return std::string(n, '[') + std::string(n, ']'); };
   EXPECT_TRUE(commun::lire_json(imbrique(512)).has_value());
-  EXPECT_EQ(commun::lire_json(imbrique(513)).error(), "ligne 1, colonne 513 : imbrication trop profonde (plus de 512 niveaux)");
+  EXPECT_EQ(commun::lire_json(imbrique(513)).error(),
+            "ligne 1, colonne 513 : imbrication trop profonde (plus de 512 niveaux)");
   const std::string calendrier = R"([{"date": "2025-06-01", "x": )" + imbrique(200000) + "}]";
-  EXPECT_EQ(commun::lire_json(calendrier).error(), "ligne 1, colonne 540 : imbrication trop profonde (plus de 512 niveaux)");
+  EXPECT_EQ(commun::lire_json(calendrier).error(),
+            "ligne 1, colonne 540 : imbrication trop profonde (plus de 512 niveaux)");
   // Les crochets d'un texte ne comptent pas.
   EXPECT_EQ(commun::lire_json("[\"" + std::string(2000, '[') + "\"]").value()[0].get<std::string>().size(), 2000u);
 }
@@ -157,7 +160,8 @@ TEST(TextesLocauxIgnores, RaisonEnFrancais) {
     std::optional<std::string> avertissement;
   };
   const std::vector<Cas> cas = {
-      {"{\"notre_pere\":{\"fr\":\"a\"},}", "Textes locaux ignorés : textes_locaux.json illisible (ligne 1, colonne 25 : virgule en trop)"},
+      {"{\"notre_pere\":{\"fr\":\"a\"},}",
+       "Textes locaux ignorés : textes_locaux.json illisible (ligne 1, colonne 25 : virgule en trop)"},
       {"\"texte\"", "Textes locaux ignorés : textes_locaux.json illisible (n'est pas un objet JSON)"},
       {"{\"a\":\"\xC3\"}", "Textes locaux ignorés : textes_locaux.json illisible (n'est pas un texte UTF-8 valide)"},
       {"{\"priere_finale\":{\"fr\":\"b\"}}", std::nullopt},

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-
 #include "api/textes_locaux.hpp"
 #include "commandes/commandes_donnees.hpp"
 #include "outils_test.hpp"
@@ -37,13 +36,14 @@ TEST(TextesIntegres, DocumentExact) {
   EXPECT_EQ(membres, (std::vector<std::string>{"_commentaire", "notre_pere"}));
   EXPECT_EQ(doc["notre_pere"]["fr"], notre_pere_fr);
   EXPECT_EQ(doc["notre_pere"]["mg"], notre_pere_mg);
-  EXPECT_EQ(doc["_commentaire"],
-            "Textes projetés en priorité sur ceux de l'API. Le Notre Père du catéchisme (KAT) en ligne contient une "
-            "coquille (« connue au ciel ») : version liturgique usuelle ci-dessous. Un fichier textes_locaux.json placé "
-            "dans le dossier de configuration de l'application (menu Aide > Dossier de configuration) remplace ces "
-            "valeurs clé par clé. Clés possibles : priere_introductive, confession_de_foi, notre_pere, priere_finale, "
-            "chant_evangile, chant_offrande. Chaque clé accepte { \"fr\": \"...\", \"mg\": \"...\" } (retours à la "
-            "ligne = paragraphes).");
+  EXPECT_EQ(
+      doc["_commentaire"],
+      "Textes projetés en priorité sur ceux de l'API. Le Notre Père du catéchisme (KAT) en ligne contient une "
+      "coquille (« connue au ciel ») : version liturgique usuelle ci-dessous. Un fichier textes_locaux.json placé "
+      "dans le dossier de configuration de l'application (menu Aide > Dossier de configuration) remplace ces "
+      "valeurs clé par clé. Clés possibles : priere_introductive, confession_de_foi, notre_pere, priere_finale, "
+      "chant_evangile, chant_offrande. Chaque clé accepte { \"fr\": \"...\", \"mg\": \"...\" } (retours à la "
+      "ligne = paragraphes).");
 }
 
 TEST(TextesLocaux, SansFichierLeNotrePereIntegre) {
@@ -107,7 +107,7 @@ TEST_F(AvecFichier, FichierInutilisableIgnore) {
 TEST_F(AvecFichier, CeQuiNEstPasUnFichierOrdinaireEstIgnoreSansBloquer) {
   ASSERT_EQ(::mkfifo(fichier().c_str(), 0600), 0);
   const auto trouve = localiser_textes_locaux(dossier.chemin());
-  ASSERT_TRUE(trouve);  // l'entrée existe…
+  ASSERT_TRUE(trouve);                                                       // l'entrée existe…
   EXPECT_EQ(charger_textes_locaux(trouve), Json::parse(textes_integres()));  // … mais n'est pas lue
   fs::remove(fichier());
   fs::create_directory(fichier());
@@ -137,7 +137,10 @@ TEST(ChercherTexteLocal, VarianteEtContenu) {
     std::vector<std::string> mg = {};
   };
   const std::vector<Cas> cas = {
-      {"confession_de_foi", "nicee", std::vector<std::string>{"Je crois en un seul Dieu"}, {"Mino an'Andriamanitra iray"}},
+      {"confession_de_foi",
+       "nicee",
+       std::vector<std::string>{"Je crois en un seul Dieu"},
+       {"Mino an'Andriamanitra iray"}},
       {"confession_de_foi", "apostolique", std::nullopt},
       {"confession_de_foi", "Nicee", std::nullopt},  // comparaison exacte
       {"confession_de_foi", "", std::nullopt},

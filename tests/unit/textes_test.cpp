@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "outils_test.hpp"
 #include "textes/nombres.hpp"
 #include "textes/textes.hpp"
 #include "textes/unicode.hpp"
-#include "outils_test.hpp"
 
 namespace orisande::textes {
 namespace {
@@ -40,7 +40,11 @@ TEST(NettoyerTexte, Etapes) {
   }
 }
 
-TEST(NettoyerTexte, UTF8InvalideRemplace) { EXPECT_EQ(nettoyer_texte("a\xff<b>b</b>"), "a\xEF\xBF\xBD" "b"); }
+TEST(NettoyerTexte, UTF8InvalideRemplace) {
+  EXPECT_EQ(nettoyer_texte("a\xff<b>b</b>"),
+            "a\xEF\xBF\xBD"
+            "b");
+}
 
 TEST(NettoyerTexte, LongTexteSansBaliseFermee) {
   // Un « < » sans « > » ne doit pas coûter un temps quadratique ni faire échouer l'étape.

@@ -100,8 +100,8 @@ TEST(MotsEnTitre, IndependantDeLaLocaleTurque) {
 
 TEST(ValeurRomaine, Cas) {
   const std::vector<std::pair<std::string, std::uint64_t>> cas = {
-      {"I", 1}, {"IV", 4}, {"XLIX", 49}, {"IIII", 4}, {"IL", 49}, {"XXIV", 24}, {"", 0},
-      {"IIV", 3}, {"A", 0}, {"LXL", 90}, {"VX", 5}, {"XIA", 11},
+      {"I", 1}, {"IV", 4},  {"XLIX", 49}, {"IIII", 4}, {"IL", 49}, {"XXIV", 24},
+      {"", 0},  {"IIV", 3}, {"A", 0},     {"LXL", 90}, {"VX", 5},  {"XIA", 11},
   };
   for (const auto& [texte, attendu] : cas) {
     SCOPED_TRACE(texte);

@@ -16,11 +16,15 @@ TEST(Utf8, ValiditeEtRemplacement) {
   const std::vector<Cas> cas = {
       {"", true, ""},
       {"Église — ô 😀", true, "Église — ô 😀"},
-      {"a\xFF" "b", false, "a" + r + "b"},
-      {"\xC0\xAF", false, r + r},                  // forme trop longue
-      {"\xED\xA0\x80", false, r + r + r},          // surrogat
-      {"\xF0\x9F\x98", false, r},                  // séquence tronquée en fin de texte
-      {"\xE2\x82" "x", false, r + "x"},            // séquence coupée par un autre caractère
+      {"a\xFF"
+       "b",
+       false, "a" + r + "b"},
+      {"\xC0\xAF", false, r + r},          // forme trop longue
+      {"\xED\xA0\x80", false, r + r + r},  // surrogat
+      {"\xF0\x9F\x98", false, r},          // séquence tronquée en fin de texte
+      {"\xE2\x82"
+       "x",
+       false, r + "x"},                            // séquence coupée par un autre caractère
       {"\xF4\x90\x80\x80", false, r + r + r + r},  // au-delà de U+10FFFF
       {"\x80", false, r},
   };

@@ -11,9 +11,9 @@
 
 #include "controle_xml.hpp"
 #include "logo/logo.hpp"
+#include "modele/deck.hpp"
 #include "pptx/xml.hpp"
 #include "pptx/xml_slide.hpp"
-#include "modele/deck.hpp"
 
 namespace orisande::pptx {
 namespace {
@@ -42,7 +42,10 @@ Deck deck_de(Contenu contenu) {
 std::string dessin(const Deck& deck, std::size_t i = 0) { return xml_slide(deck, deck.slides[i], i, accent); }
 
 /// Chemin XPath de la forme d'identifiant `id`.
-std::string forme(int id) { return "//p:spTree/*[p:nvSpPr/p:cNvPr/@id='" + std::to_string(id) + "' or p:nvPicPr/p:cNvPr/@id='" + std::to_string(id) + "']"; }
+std::string forme(int id) {
+  return "//p:spTree/*[p:nvSpPr/p:cNvPr/@id='" + std::to_string(id) + "' or p:nvPicPr/p:cNvPr/@id='" +
+         std::to_string(id) + "']";
+}
 
 std::vector<std::string> ids(const DocumentXml& doc) { return doc.valeurs("//p:spTree/*/*/p:cNvPr/@id"); }
 
@@ -104,9 +107,9 @@ TEST(PtPied, TailleSelonLaLargeur) {
     std::uint32_t attendu;
   };
   const std::vector<Cas> cas = {
-      {0, 4.2, 12},  {50, 4.2, 12},   {51, 4.2, 11},   {54, 4.2, 11},   {55, 4.2, 10},  {60, 4.2, 10},
-      {61, 4.2, 9},  {500, 4.2, 9},   {66, 5.533, 12}, {67, 5.533, 11}, {72, 5.533, 11}, {73, 5.533, 10},
-      {79, 5.533, 10}, {80, 5.533, 9},
+      {0, 4.2, 12},    {50, 4.2, 12},   {51, 4.2, 11},   {54, 4.2, 11},   {55, 4.2, 10},
+      {60, 4.2, 10},   {61, 4.2, 9},    {500, 4.2, 9},   {66, 5.533, 12}, {67, 5.533, 11},
+      {72, 5.533, 11}, {73, 5.533, 10}, {79, 5.533, 10}, {80, 5.533, 9},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(testing::Message() << c.caracteres << " caractères dans " << c.largeur);
@@ -125,7 +128,10 @@ TEST(EchapperXml, CaracteresSpeciauxEtInterdits) {
       {"Pain & vin <Cène> \"Amen\" l'Église", "Pain &amp; vin &lt;Cène&gt; &quot;Amen&quot; l'Église"},
       {"&amp;", "&amp;amp;"},
       {"ligne\nsuivante\r\tfin", "ligne\nsuivante&#13;\tfin"},
-      {std::string("a\0b\x01\x08\x0b\x0c\x0e\x1f" "c", 10), "abc"},
+      {std::string("a\0b\x01\x08\x0b\x0c\x0e\x1f"
+                   "c",
+                   10),
+       "abc"},
       {"x\xEF\xBF\xBEy\xEF\xBF\xBFz\xEF\xBF\xBD", "xyz\xEF\xBF\xBD"},  // U+FFFE et U+FFFF retirés, U+FFFD gardé
       {"\x7F é € 𝄞", "\x7F é € 𝄞"},
   };
@@ -136,10 +142,10 @@ TEST(EchapperXml, CaracteresSpeciauxEtInterdits) {
 }
 
 TEST(XmlSlide, CouvertureComplete) {
-  const Deck deck = deck_de(Couverture{"1er dimanche de l'Avent", "Alahady voalohany", "Programme du culte",
-                                       "Fandaharam-potoana", "dimanche 29 novembre 2026", "Alahady 29 Novambra 2026",
-                                       "Thème : Il vient — Avy Izy", "Couleur liturgique : violet — volomparasy",
-                                       "FLM Paris"});
+  const Deck deck =
+      deck_de(Couverture{"1er dimanche de l'Avent", "Alahady voalohany", "Programme du culte", "Fandaharam-potoana",
+                         "dimanche 29 novembre 2026", "Alahady 29 Novambra 2026", "Thème : Il vient — Avy Izy",
+                         "Couleur liturgique : violet — volomparasy", "FLM Paris"});
   const std::string xml = dessin(deck);
   verifier_valide(xml);
   DocumentXml doc(xml);
@@ -264,8 +270,7 @@ TEST(XmlSlide, BilingueColonnesEtStyles) {
   EXPECT_EQ(run(doc, 7, 4), "Ligne\nde chant|2600|0|0|111111|t|l");
   EXPECT_EQ(doc.valeurs(forme(7) + "/p:txBody/a:p[5]/a:r").size(), 1u);
   const std::string p = forme(7) + "/p:txBody/a:p";
-  EXPECT_EQ(doc.valeurs(p + "/a:pPr/a:lnSpc/a:spcPct/@val"),
-            (std::vector<std::string>(5, "115000")));
+  EXPECT_EQ(doc.valeurs(p + "/a:pPr/a:lnSpc/a:spcPct/@val"), (std::vector<std::string>(5, "115000")));
   EXPECT_EQ(doc.valeurs(p + "/a:pPr/a:spcAft/a:spcPts/@val"),
             (std::vector<std::string>{"800", "800", "800", "200", "800"}));
   EXPECT_EQ(doc.valeurs(p + "/a:endParaRPr/@sz"), (std::vector<std::string>{"2200", "2000", "2600", "2600", "2600"}));
@@ -412,11 +417,12 @@ TEST(XmlSlide, LeControleDeSchemaRefuseUneFormeIncomplete) {
 }
 
 TEST(XmlRelsSlide, MiseEnPagePuisImage) {
-  EXPECT_EQ(xml_rels_slide(false, "png"),
-            R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-            R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-            R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideLayout" Target="../slideLayouts/slideLayout1.xml"/>)"
-            R"(</Relationships>)");
+  EXPECT_EQ(
+      xml_rels_slide(false, "png"),
+      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideLayout" Target="../slideLayouts/slideLayout1.xml"/>)"
+      R"(</Relationships>)");
   const std::string avec = xml_rels_slide(true, "jpeg");
   EXPECT_EQ(test::erreurs_schema(avec, "opc-relationships.xsd"), "");
   DocumentXml doc(avec);
