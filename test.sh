@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installe ce qui manque, construit Orisande avec ses tests dans build/ et lance toutes les suites.
+# Installe ce qui manque, vérifie la mise en forme du C++, puis construit et teste Orisande trois
+# fois : la version publiée (build/, toutes les suites), sous ASan + UBSan (build-asan/, suites
+# unitaires et d'intégration) et les cibles de fuzzing (build-fuzz/, corpus puis fuzzing court).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/paquets.sh tests
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORISANDE_TESTS=ON
-cmake --build build
+scripts/format.sh --verifier
+cmake --preset release
+cmake --build --preset release
 scripts/tests.sh build
+scripts/tests_asan.sh
+scripts/fuzz.sh build-fuzz

@@ -162,6 +162,13 @@ TEST_F(Messages, TextesLocauxInutilisablesAvertis) {
 // Des documents hostiles, faits au moment du test dans une copie des données de démonstration :
 // la construction rend un deck avec des avertissements, en mémoire bornée.
 TEST_F(Messages, DocumentsHostilesEnMemoireBornee) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Sous ASan, le programme porte sa mémoire d'ombre et une quarantaine de 256 Mo : environ
+  // 730 Mo de pointe pour ces documents, bornes comprises.
+  constexpr long pointe_max_kio = 1024 * 1024;
+#else
+  constexpr long pointe_max_kio = 200 * 1024;
+#endif
   // Deux copies : le calendrier hostile dans l'une, le cantique et le chapitre dans l'autre
   // (chaque document est lu par sa propre construction).
   const fs::path api_calendrier = dossier / "api_calendrier";
@@ -211,7 +218,7 @@ TEST_F(Messages, DocumentsHostilesEnMemoireBornee) {
     const auto avertissements = nlohmann::json::parse(r.sortie)["avertissements"].get<std::vector<std::string>>();
     EXPECT_NE(std::find(avertissements.begin(), avertissements.end(), c.avertissement), avertissements.end());
     const std::string pointe = r.erreurs.substr(r.erreurs.find_last_of('\n', r.erreurs.size() - 2) + 1);
-    // Sans les bornes, plus de 2 Go.
-    EXPECT_LT(std::stol(pointe), 200 * 1024) << "mémoire de pointe du programme, en Kio";
+    // Sans les bornes, plus de 2 Go (bien davantage sous ASan).
+    EXPECT_LT(std::stol(pointe), pointe_max_kio) << "mémoire de pointe du programme, en Kio";
   }
 }
