@@ -18,6 +18,23 @@ const Json& tableau_ou_vide(const Json& objet, const char* nom) {
   return v && v->is_array() ? *v : vide;
 }
 
+// Le texte d'une ligne « # » nettoyé, sur une seule ligne : les sauts que le nettoyage a faits
+// (« \n » écrit, <br>) deviennent des blancs. Une ligne introductive et le Notre Père sont un
+// seul paragraphe ; un saut gardé dedans passerait dans la slide sans que la pagination le compte.
+std::string ligne_unique(std::string_view brut) {
+  std::string texte = textes::nettoyer_texte(brut);
+  std::string sortie;
+  sortie.reserve(texte.size());
+  for (const char c : texte) {
+    if (c != '\n') {
+      sortie.push_back(c);
+    } else if (!sortie.empty() && sortie.back() != ' ') {
+      sortie.push_back(' ');
+    }
+  }
+  return sortie;
+}
+
 // Les lignes de la sous-section dont le titre contient `titre`, en français et en malgache.
 Resultat<TexteLiturgique> sous_section(const ObtenirLiturgie& obtenir, std::string_view titre) {
   constexpr std::string_view livre = "LIT";
@@ -58,7 +75,7 @@ std::vector<std::string> lignes_liturgiques(const Json& lignes) {
     const std::string& texte = ligne.get_ref<const std::string&>();
     if (texte.starts_with('-') || texte.starts_with('=')) continue;
     if (texte.starts_with('#')) {
-      const std::string propre = textes::nettoyer_texte(std::string_view(texte).substr(1));
+      const std::string propre = ligne_unique(std::string_view(texte).substr(1));
       if (!propre.empty()) sortie.push_back(std::string(intro) + propre);
       continue;
     }
@@ -104,7 +121,7 @@ std::string notre_pere_du_catechisme(const Json& document) {
       if (!ligne.is_string()) continue;
       const std::string& brut = ligne.get_ref<const std::string&>();
       if (!brut.starts_with('#')) continue;
-      const std::string propre = textes::nettoyer_texte(std::string_view(brut).substr(1));
+      const std::string propre = ligne_unique(std::string_view(brut).substr(1));
       if (propre.empty()) continue;
       if (!texte.empty()) texte += ' ';
       texte += propre;

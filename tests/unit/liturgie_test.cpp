@@ -109,12 +109,21 @@ TEST(Liturgie, NotrePereDuCatechisme) {
   EXPECT_EQ(r->fr, std::vector<std::string>{"Notre Père qui es aux cieux,"});
   EXPECT_TRUE(r->mg.empty());
   EXPECT_EQ(a.chemins, (std::vector<std::string>{"KAT/fr/2", "KAT/mg/2"}));
+
+  // Un saut de ligne dans une ligne « # » (écrit « \\n », en <br> ou en vrai saut) : une seule ligne.
+  a.documents["KAT/mg/2"] =
+      Json::parse(R"J({"subsections":[{"lines":["#Ray ô,\nizay<br>any","#an-danitra\\n\\n"]}]})J");
+  r = texte_de_la_liturgie(a.obtenir(), "notre_pere", "");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->mg, std::vector<std::string>{"Ray ô, izay any an-danitra"});
 }
 
 TEST(Liturgie, LignesSauteesEtCoupees) {
   const Json lignes =
-      Json::parse(R"J(["-- titre", "=====", "#", "# &lt;b&gt;Debout&lt;/b&gt;", "Un\\nDeux<br/> ", 3, null, "  "])J");
-  EXPECT_EQ(lignes_liturgiques(lignes), (std::vector<std::string>{"§Debout", "Un", "Deux"}));
+      Json::parse(R"J(["-- titre", "=====", "#", "# &lt;b&gt;Debout&lt;/b&gt;", "Un\\nDeux<br/> ", 3, null, "  ",
+                       "#Après\\n l'Évangile<br>\n", "#<br>"])J");
+  // Une ligne « # » reste une seule ligne introductive, ses sauts devenus des blancs.
+  EXPECT_EQ(lignes_liturgiques(lignes), (std::vector<std::string>{"§Debout", "Un", "Deux", "§Après l'Évangile"}));
   EXPECT_TRUE(lignes_liturgiques(Json("texte")).empty());
   EXPECT_EQ(derniere_partie({"a", "b"}), (std::vector<std::string>{"a", "b"}));
 }
