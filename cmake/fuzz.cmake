@@ -14,9 +14,11 @@ endif()
 # (ORISANDE_FUZZ_SANITISEURS=undefined), les cibles vont trois à quatre fois plus vite : de quoi
 # faire de longues campagnes, que la construction par défaut, avec ASan, rejoue ensuite.
 set(ORISANDE_FUZZ_SANITISEURS address,undefined CACHE STRING "Sanitiseurs des cibles de fuzzing")
+# _GLIBCXX_ASSERTIONS : un optionnel vide déréférencé ou un indice hors d'un vecteur arrête la
+# cible, au lieu de lire n'importe quoi en silence.
 set(ORISANDE_FUZZ_OPTIONS
     -fsanitize=fuzzer-no-link,${ORISANDE_FUZZ_SANITISEURS} -fno-sanitize-recover=undefined
-    -fno-omit-frame-pointer -gline-tables-only)
+    -fno-omit-frame-pointer -gline-tables-only -D_GLIBCXX_ASSERTIONS)
 
 # Instrumente toutes les cibles déjà déclarées, dans ce dossier et ses sous-dossiers : les
 # bibliothèques du cœur, quel que soit leur découpage en couches, et ce qui les lie.

@@ -1,6 +1,7 @@
 #include "api/client_http.hpp"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -103,11 +104,11 @@ ClientHttp::~ClientHttp() {
   if (partage_) curl_share_cleanup(partage_);
 }
 
-void ClientHttp::verrouiller(CURL*, curl_lock_data donnee, curl_lock_access, void* client) {
+void ClientHttp::verrouiller(CURL* /*poignee*/, curl_lock_data donnee, curl_lock_access /*acces*/, void* client) {
   if (donnee >= 0 && donnee < CURL_LOCK_DATA_LAST) static_cast<ClientHttp*>(client)->verrous_[donnee].lock();
 }
 
-void ClientHttp::deverrouiller(CURL*, curl_lock_data donnee, void* client) {
+void ClientHttp::deverrouiller(CURL* /*poignee*/, curl_lock_data donnee, void* client) {
   if (donnee >= 0 && donnee < CURL_LOCK_DATA_LAST) static_cast<ClientHttp*>(client)->verrous_[donnee].unlock();
 }
 
@@ -155,8 +156,8 @@ std::expected<ReponseHttp, EchecHttp> ClientHttp::obtenir(const std::string& url
   }
 
   ReponseHttp reponse;
-  char tampon[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, tampon);
+  std::array<char, CURL_ERROR_SIZE> tampon{};
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, tampon.data());
   curl_easy_setopt(c, CURLOPT_SHARE, partage_);
   // Pas de signaux : plusieurs fils font des requêtes en même temps.
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -192,8 +193,9 @@ std::expected<ReponseHttp, EchecHttp> ClientHttp::obtenir(const std::string& url
     const auto genre = reponse_arrivee ? EchecHttp::Genre::corps : EchecHttp::Genre::connexion;
     curl_off_t connexion_us = 0;
     curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connexion_us);
-    const std::string texte = code == CURLE_OPERATION_TIMEDOUT ? texte_delai_depasse(tampon, delais_, connexion_us > 0)
-                                                               : texte_erreur_curl(code);
+    const std::string texte = code == CURLE_OPERATION_TIMEDOUT
+                                  ? texte_delai_depasse(tampon.data(), delais_, connexion_us > 0)
+                                  : texte_erreur_curl(code);
     return std::unexpected(EchecHttp{genre, texte});
   }
   return reponse;

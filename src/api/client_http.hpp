@@ -73,8 +73,8 @@ class ClientHttp {
 
  private:
   explicit ClientHttp(const DelaisHttp& delais);
-  static void verrouiller(CURL*, curl_lock_data donnee, curl_lock_access, void* client);
-  static void deverrouiller(CURL*, curl_lock_data donnee, void* client);
+  static void verrouiller(CURL* poignee, curl_lock_data donnee, curl_lock_access acces, void* client);
+  static void deverrouiller(CURL* poignee, curl_lock_data donnee, void* client);
 
   CURLSH* partage_ = nullptr;
   DelaisHttp delais_;

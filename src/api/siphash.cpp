@@ -47,7 +47,7 @@ std::uint64_t siphash_1_3(std::string_view octets, std::uint64_t k0, std::uint64
           k1 ^ 0x7465646279746573ULL};
   const auto* p = reinterpret_cast<const unsigned char*>(octets.data());
   const std::size_t n = octets.size();
-  const std::size_t complets = n - n % 8;
+  const std::size_t complets = n - (n % 8);
   for (std::size_t i = 0; i < complets; i += 8) e.absorber(mot(p + i, 8));
   e.absorber(mot(p + complets, n - complets) | (static_cast<std::uint64_t>(n & 0xff) << 56));
   e.v2 ^= 0xff;

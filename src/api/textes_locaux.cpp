@@ -51,7 +51,7 @@ std::vector<std::string> paragraphes(const Json& entree, const char* langue) {
 std::string_view textes_integres() { return integres; }
 
 std::optional<fs::path> localiser_textes_locaux(const fs::path& dossier_configuration) {
-  const fs::path fichier = dossier_configuration / nom_textes_locaux;
+  fs::path fichier = dossier_configuration / nom_textes_locaux;
   struct stat infos{};
   if (::lstat(fichier.c_str(), &infos) != 0) return std::nullopt;
   return fichier;
@@ -73,7 +73,7 @@ TextesCharges lire_textes_locaux(const std::optional<fs::path>& fichier) {
   auto utilisateur = commun::lire_json(*contenu);
   if (!utilisateur) return ignorer(utilisateur.error());
   if (!utilisateur->is_object()) return ignorer("n'est pas un objet JSON");
-  for (auto& [nom, valeur] : utilisateur->items()) charges.textes[nom] = std::move(valeur);
+  for (auto& [nom, valeur] : utilisateur->get_ref<Json::object_t&>()) charges.textes[nom] = std::move(valeur);
   return charges;
 }
 

@@ -95,7 +95,7 @@ std::optional<std::string> option_inconnue(const std::vector<std::string>& mots,
                                            std::initializer_list<std::string_view> connues = {}) {
   for (const auto& m : mots) {
     if (!ressemble_a_une_option(m)) continue;
-    if (std::find(connues.begin(), connues.end(), m) == connues.end()) return m;
+    if (std::ranges::find(connues, m) == connues.end()) return m;
   }
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -40,7 +41,7 @@ std::string texte_gio(GError* e) {
 
 // Exécuté dans le processus lancé, juste avant exec : il quitte la session et le groupe
 // de processus du programme, et ne reçoit donc plus ses signaux de terminal.
-void detacher(gpointer) { setsid(); }
+void detacher(gpointer /*donnees*/) { setsid(); }
 
 // Démarre `ligne` + `cible` sans l'attendre. GLib passe par un processus intermédiaire
 // (pas de zombie) et rapporte l'échec d'exec, ce qui permet d'essayer le lanceur suivant.
@@ -66,10 +67,10 @@ Resultat<void> montrer_gestionnaire(GDBusConnection* bus, const fs::path& chemin
     ErreurG e(brute);
     return erreur(e->message);
   }
-  const gchar* uris[] = {uri, nullptr};
+  const std::array<const gchar*, 2> uris{uri, nullptr};
   GVariant* reponse = g_dbus_connection_call_sync(
       bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1", "ShowItems",
-      g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &brute);
+      g_variant_new("(^ass)", uris.data(), ""), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &brute);
   g_free(uri);
   if (!reponse) {
     ErreurG e(brute);

@@ -53,7 +53,7 @@ fs::path dossier_executable() {
 // URL « file:// » d'un dossier : les octets hors des caractères sûrs sont encodés en %XX, pour
 // qu'un blanc, un « % », un « # » ou un « ? » du chemin ne change pas le sens de l'URL.
 std::string url_fichier(const fs::path& dossier) {
-  static constexpr char chiffres[] = "0123456789ABCDEF";
+  static constexpr std::string_view chiffres = "0123456789ABCDEF";
   std::string url = "file://";
   for (const char c : dossier.string()) {
     const auto o = static_cast<unsigned char>(c);
@@ -73,7 +73,7 @@ std::string url_fichier(const fs::path& dossier) {
 }  // namespace
 
 std::string base_api_par_defaut() {
-  const std::string reglage = ORISANDE_API_DEFAUT;
+  std::string reglage = ORISANDE_API_DEFAUT;
   if (!reglage.empty()) return reglage;
   // Les données de démonstration, cherchées depuis le dossier du programme : « donnees/demo »
   // à côté de lui (un dossier copié tel quel ; dans un dossier de construction, c'est un lien

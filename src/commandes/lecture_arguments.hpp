@@ -164,7 +164,8 @@ void decrire(std::vector<DescriptionArgument>& sortie, std::size_t& rang, const 
 }
 
 template <auto F, class... P>
-Commande faire(std::string nom, Execution execution, std::vector<std::string> noms, Resultat<Json> (*)(P...)) {
+Commande faire(std::string nom, Execution execution, const std::vector<std::string>& noms,
+               Resultat<Json> (* /*fonction*/)(P...)) {
   std::vector<DescriptionArgument> description;
   std::size_t rang = 0;
   (decrire<P>(description, rang, noms), ...);
@@ -192,8 +193,8 @@ namespace orisande::commandes {
 
 /// Une entrée de la table à partir d'une fonction : `commande<&f>("nom", Execution::sync, {"arg"})`.
 template <auto F>
-Commande commande(std::string nom, Execution execution, std::vector<std::string> noms = {}) {
-  return arguments::faire<F>(std::move(nom), execution, std::move(noms), F);
+Commande commande(std::string nom, Execution execution, const std::vector<std::string>& noms = {}) {
+  return arguments::faire<F>(std::move(nom), execution, noms, F);
 }
 
 }  // namespace orisande::commandes

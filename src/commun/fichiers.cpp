@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -34,8 +35,8 @@ std::string texte_systeme(int numero) {
   }
   // Erreur rare : le texte du système (strerror_r version GNU : le pointeur rendu peut ne pas
   // être le tampon).
-  char tampon[256];
-  const char* texte = strerror_r(numero, tampon, sizeof tampon);
+  std::array<char, 256> tampon{};
+  const char* texte = strerror_r(numero, tampon.data(), tampon.size());
   return texte;
 }
 
@@ -80,15 +81,15 @@ Resultat<std::string> lire_fichier(const std::filesystem::path& chemin, Nommer n
 
   std::string contenu;
   contenu.reserve(static_cast<std::size_t>(infos.st_size));
-  char tampon[65536];
+  std::array<char, 65536> tampon{};
   for (;;) {
-    const ssize_t lu = ::read(d.fd, tampon, sizeof tampon);
+    const ssize_t lu = ::read(d.fd, tampon.data(), tampon.size());
     if (lu < 0) {
       if (errno == EINTR) continue;
       return echec_systeme(errno);
     }
     if (lu == 0) break;
-    contenu.append(tampon, static_cast<std::size_t>(lu));
+    contenu.append(tampon.data(), static_cast<std::size_t>(lu));
   }
   return contenu;
 }

@@ -1,6 +1,6 @@
 #include "commun/json.hpp"
 
-#include <locale.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers) : newlocale et locale_t (POSIX) sont déclarés là
 
 #include <algorithm>
 #include <cmath>
@@ -229,7 +229,7 @@ class Controle {
 
   std::optional<Faute> nombre() {
     const std::size_t debut = i_;
-    const Faute mal_ecrit{debut, "nombre mal écrit"};
+    Faute mal_ecrit{debut, "nombre mal écrit"};
     if (t_[i_] == '-') ++i_;
     if (i_ >= t_.size() || !chiffre(t_[i_])) return mal_ecrit;
     if (t_[i_] == '0') {

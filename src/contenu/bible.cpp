@@ -1,5 +1,6 @@
 #include "contenu/bible.hpp"
 
+#include <array>
 #include <set>
 
 #include <fmt/format.h>
@@ -150,7 +151,7 @@ Resultat<Lecture> charger_lecture(const SourceDocuments& source, const std::vect
   std::string nom_fr, nom_mg;
   Lecture lecture;
   for (const SegmentBiblique& s : segments) {
-    const Chapitre* lus[2] = {nullptr, nullptr};
+    std::array<const Chapitre*, 2> lus = {nullptr, nullptr};
     int i = 0;
     for (const char* langue : {"fr", "mg"}) {
       const std::string chemin = fmt::format("/v1/{}/{}/{}", langue, s.livre, s.chapitre);

@@ -142,6 +142,7 @@ Resultat<Cantique> resoudre_cantique(const SourceDocuments& source, std::string_
   }
   if (c.strophes.empty()) {
     std::vector<std::uint32_t> disponibles;
+    disponibles.reserve(doc_mg.strophes.size());
     for (const auto& s : doc_mg.strophes) disponibles.push_back(s.numero);
     return erreur(fmt::format("Cantique {} : strophes [{}] introuvables (disponibles : {})", numero,
                               choix ? liste_nombres(*choix) : std::string(), liste_nombres(disponibles)));

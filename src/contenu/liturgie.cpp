@@ -1,5 +1,7 @@
 #include "contenu/liturgie.hpp"
 
+#include <array>
+
 #include <fmt/format.h>
 
 #include "contenu/membres_json.hpp"
@@ -72,7 +74,7 @@ std::vector<std::string> lignes_liturgiques(const Json& lignes) {
   if (!lignes.is_array()) return sortie;
   for (const auto& ligne : lignes) {
     if (!ligne.is_string()) continue;
-    const std::string& texte = ligne.get_ref<const std::string&>();
+    const auto& texte = ligne.get_ref<const std::string&>();
     if (texte.starts_with('-') || texte.starts_with('=')) continue;
     if (texte.starts_with('#')) {
       const std::string propre = ligne_unique(std::string_view(texte).substr(1));
@@ -119,7 +121,7 @@ std::string notre_pere_du_catechisme(const Json& document) {
   for (const auto& section : tableau_ou_vide(document, "subsections")) {
     for (const auto& ligne : tableau_ou_vide(section, "lines")) {
       if (!ligne.is_string()) continue;
-      const std::string& brut = ligne.get_ref<const std::string&>();
+      const auto& brut = ligne.get_ref<const std::string&>();
       if (!brut.starts_with('#')) continue;
       const std::string propre = ligne_unique(std::string_view(brut).substr(1));
       if (propre.empty()) continue;
@@ -148,13 +150,13 @@ Resultat<TexteLiturgique> texte_de_la_liturgie(const ObtenirLiturgie& obtenir, s
     std::string_view titre;
     enum { tout, fin, credo } partie;
   };
-  static constexpr Source sources[] = {
+  static constexpr std::array<Source, 5> sources{{
       {"priere_introductive", "PRIERE INTRODUCTIVE", Source::tout},
       {"priere_finale", "PRIERE FINALE", Source::tout},
       {"chant_evangile", "EVANGILE", Source::fin},
       {"chant_offrande", "OFFRANDES", Source::fin},
       {"confession_de_foi", "CONFESSION DE FOI", Source::credo},
-  };
+  }};
   for (const auto& s : sources) {
     if (s.cle != cle) continue;
     auto texte = sous_section(obtenir, s.titre);

@@ -1,6 +1,7 @@
 #include "contenu/titres.hpp"
 
 #include <array>
+#include <ranges>
 #include <utility>
 
 #include <fmt/format.h>
@@ -90,9 +91,9 @@ std::string mots_en_titre(std::string_view texte) {
 std::uint64_t valeur_romaine(std::string_view texte) {
   std::int64_t somme = 0;
   std::int64_t plus_grande = 0;
-  for (auto it = texte.rbegin(); it != texte.rend(); ++it) {
+  for (const char c : std::ranges::reverse_view(texte)) {
     std::int64_t valeur = 0;
-    switch (*it) {
+    switch (c) {
       case 'I': valeur = 1; break;
       case 'V': valeur = 5; break;
       case 'X': valeur = 10; break;

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <array>
 #include <cstdio>
 #include <deque>
 #include <utility>
@@ -217,15 +218,19 @@ class ArchiveMemoire {
   ArchiveMemoire& operator=(const ArchiveMemoire&) = delete;
 
   /// Ajoute une entrée ; après un échec, les ajouts suivants ne font plus rien.
-  void ajouter(std::string nom, std::string contenu) {
+  void ajouter(const std::string& nom, std::string contenu) {
     if (!erreur_.empty()) return;
     const std::string& donnees = contenus_.emplace_back(std::move(contenu));
     zip_source_t* s = zip_source_buffer(archive_, donnees.data(), donnees.size(), 0);
-    if (!s) return noter_erreur();
+    if (!s) {
+      noter_erreur();
+      return;
+    }
     const zip_int64_t index = zip_file_add(archive_, nom.c_str(), s, 0);
     if (index < 0) {
       zip_source_free(s);
-      return noter_erreur();
+      noter_erreur();
+      return;
     }
     const auto i = static_cast<zip_uint64_t>(index);
     // Date fixe (1980-01-01 00:00:00) : deux exports du même deck sont identiques.
@@ -254,16 +259,16 @@ class ArchiveMemoire {
   Resultat<std::string> lire_source() {
     if (zip_source_open(source_) < 0) return erreur(texte_zip(zip_source_error(source_)));
     std::string octets;
-    char tampon[65536];
+    std::array<char, 65536> tampon{};
     for (;;) {
-      const zip_int64_t lu = zip_source_read(source_, tampon, sizeof tampon);
+      const zip_int64_t lu = zip_source_read(source_, tampon.data(), tampon.size());
       if (lu < 0) {
         std::string texte = texte_zip(zip_source_error(source_));
         zip_source_close(source_);
         return erreur(texte);
       }
       if (lu == 0) break;
-      octets.append(tampon, static_cast<std::size_t>(lu));
+      octets.append(tampon.data(), static_cast<std::size_t>(lu));
     }
     zip_source_close(source_);
     return octets;

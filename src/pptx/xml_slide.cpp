@@ -1,6 +1,7 @@
 #include "pptx/xml_slide.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <fmt/format.h>
@@ -121,7 +122,7 @@ class Formes {
     std::vector<ParagrapheXml> xml;
     for (const Paragraphe& p : paragraphes) {
       ParagrapheXml px{{},
-                       static_cast<int>(g::bilingue::interligne * 100 + 0.5),
+                       static_cast<int>(std::lround(g::bilingue::interligne * 100)),
                        g::bilingue::espace_apres.valeur,
                        Alignement::gauche};
       switch (p.style) {
@@ -277,7 +278,7 @@ void dessiner_pied(Formes& f, const modele::Deck& deck, const modele::Slide& sli
 }  // namespace
 
 std::uint32_t pt_pied(std::string_view texte, double largeur) {
-  const double n = static_cast<double>(commun::nombre_caracteres(texte));
+  const auto n = static_cast<double>(commun::nombre_caracteres(texte));
   const auto depart = static_cast<std::uint32_t>(g::pied::taille_depart.valeur);
   const auto minimum = static_cast<std::uint32_t>(g::pied::taille_minimale.valeur);
   for (std::uint32_t taille = depart; taille > minimum; --taille) {

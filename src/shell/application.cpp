@@ -108,7 +108,7 @@ void envoyer_a_la_page(Application& app, std::string script) {
   webkit_web_view_evaluate_javascript(vue, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-void chargement_change(WebKitWebView*, WebKitLoadEvent evenement, gpointer donnees) {
+void chargement_change(WebKitWebView* /*vue*/, WebKitLoadEvent evenement, gpointer donnees) {
   auto* app = static_cast<Application*>(donnees);
   if (evenement == WEBKIT_LOAD_STARTED) app->page_chargee = false;
   if (evenement != WEBKIT_LOAD_FINISHED) return;
@@ -119,7 +119,7 @@ void chargement_change(WebKitWebView*, WebKitLoadEvent evenement, gpointer donne
 }
 
 // Mise en place, une fois, sur le fil principal, avant que la page ne puisse appeler quoi que ce soit.
-void demarrer(GApplication*, gpointer donnees) {
+void demarrer(GApplication* /*application*/, gpointer donnees) {
   static_cast<Application*>(donnees)->etat = commandes::preparer_etat();
   poser_icone();
 }
@@ -140,7 +140,7 @@ void activer(GApplication* application, gpointer donnees) {
 
 // « orisande CULTE.json », au lancement ou depuis une deuxième copie qui confie son fichier à
 // celle-ci : la fenêtre s'ouvre (ou se montre) et la page reçoit le culte lu.
-void ouvrir(GApplication* application, GFile** fichiers, gint nombre, const gchar*, gpointer donnees) {
+void ouvrir(GApplication* application, GFile** fichiers, gint nombre, const gchar* /*indice*/, gpointer donnees) {
   auto* app = static_cast<Application*>(donnees);
   montrer_fenetre(application, *app);
   for (gint i = 0; i < nombre; ++i) envoyer_a_la_page(*app, script_culte_ouvert(lire_culte_ouvert(fichiers[i])));
@@ -149,7 +149,7 @@ void ouvrir(GApplication* application, GFile** fichiers, gint nombre, const gcha
 }  // namespace
 
 int lancer_application(int argc, char** argv) {
-  static Application* app = new Application;
+  static auto* app = new Application;
   app->options = retirer_options(argc, argv);
   // Le gestionnaire de fenêtres voit l'identifiant de l'application (WM_CLASS), le même que
   // celui de l'entrée de menu : il relie ainsi la fenêtre à son entrée et à son icône.

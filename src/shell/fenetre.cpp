@@ -34,7 +34,8 @@ WebKitWebContext* creer_contexte_web() {
 
 // Seule la page embarquée s'affiche ; un lien vers une nouvelle fenêtre part dans le
 // navigateur du bureau, aux mêmes conditions que `ouvrir_url`.
-gboolean decider(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType genre, gpointer donnees) {
+gboolean decider(WebKitWebView* /*vue*/, WebKitPolicyDecision* decision, WebKitPolicyDecisionType genre,
+                 gpointer donnees) {
   if (genre != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
       genre != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     return FALSE;
@@ -88,7 +89,7 @@ gboolean dialogue_script(WebKitWebView* vue, WebKitScriptDialog* dialogue, gpoin
 
 // La page demande à fermer la fenêtre (fin d'une session de pilotage, window.close()).
 // La vue est détruite hors du signal : WebKit (le pilote en particulier) s'en sert encore au retour.
-void fermeture_demandee(WebKitWebView*, gpointer donnees) {
+void fermeture_demandee(WebKitWebView* /*vue*/, gpointer donnees) {
   GtkWindow* fenetre = static_cast<Fenetre*>(donnees)->fenetre();
   if (!fenetre) return;
   g_idle_add_full(
@@ -100,11 +101,11 @@ void fermeture_demandee(WebKitWebView*, gpointer donnees) {
       g_object_ref(fenetre), g_object_unref);
 }
 
-WebKitWebView* vue_pour_pilote(WebKitAutomationSession*, gpointer donnees) {
+WebKitWebView* vue_pour_pilote(WebKitAutomationSession* /*session*/, gpointer donnees) {
   return static_cast<Fenetre*>(donnees)->vue();
 }
 
-void pilotage_demarre(WebKitWebContext*, WebKitAutomationSession* session, gpointer donnees) {
+void pilotage_demarre(WebKitWebContext* /*contexte*/, WebKitAutomationSession* session, gpointer donnees) {
   WebKitApplicationInfo* infos = webkit_application_info_new();
   webkit_application_info_set_name(infos, commandes::nom_produit);
   unsigned majeure = 0, mineure = 0, correctif = 0;
@@ -157,12 +158,12 @@ Fenetre::Fenetre(GtkApplication* application, const commandes::Etat& etat, const
   gtk_widget_show_all(GTK_WIDGET(fenetre_));
 }
 
-gboolean Fenetre::etat_change(GtkWidget*, GdkEventWindowState* evenement, gpointer fenetre) {
+gboolean Fenetre::etat_change(GtkWidget* /*widget*/, GdkEventWindowState* evenement, gpointer fenetre) {
   static_cast<Fenetre*>(fenetre)->plein_ecran_ = (evenement->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
   return FALSE;
 }
 
-void Fenetre::detruite(GtkWidget*, gpointer fenetre) {
+void Fenetre::detruite(GtkWidget* /*widget*/, gpointer fenetre) {
   auto* f = static_cast<Fenetre*>(fenetre);
   f->fenetre_ = nullptr;
   f->vue_ = nullptr;

@@ -43,8 +43,8 @@ class Fenetre {
   Resultat<Json> operer(commandes::OperationFenetre operation);
 
  private:
-  static gboolean etat_change(GtkWidget*, GdkEventWindowState* evenement, gpointer fenetre);
-  static void detruite(GtkWidget*, gpointer fenetre);
+  static gboolean etat_change(GtkWidget* widget, GdkEventWindowState* evenement, gpointer fenetre);
+  static void detruite(GtkWidget* widget, gpointer fenetre);
 
   GtkWindow* fenetre_ = nullptr;
   WebKitWebView* vue_ = nullptr;

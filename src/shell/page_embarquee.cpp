@@ -25,15 +25,21 @@ void refuser(WebKitURISchemeRequest* requete, const std::string& adresse) {
   g_error_free(e);
 }
 
-void servir(WebKitURISchemeRequest* requete, gpointer) {
+void servir(WebKitURISchemeRequest* requete, gpointer /*donnees*/) {
   const std::string adresse = webkit_uri_scheme_request_get_uri(requete);
-  if (!std::string_view(adresse).starts_with(commandes::adresse_page)) return refuser(requete, adresse);
+  if (!std::string_view(adresse).starts_with(commandes::adresse_page)) {
+    refuser(requete, adresse);
+    return;
+  }
   std::string nom = adresse.substr(commandes::adresse_page.size());
   nom = nom.substr(0, nom.find_first_of("?#"));
   if (nom.empty()) nom = "index.html";
   const std::string chemin = std::string(prefixe_ressources) + nom;
   GBytes* octets = g_resources_lookup_data(chemin.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-  if (!octets) return refuser(requete, adresse);
+  if (!octets) {
+    refuser(requete, adresse);
+    return;
+  }
   GInputStream* flux = g_memory_input_stream_new_from_bytes(octets);
   webkit_uri_scheme_request_finish(requete, flux, static_cast<gint64>(g_bytes_get_size(octets)), type_mime(nom));
   g_object_unref(flux);

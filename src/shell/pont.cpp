@@ -50,8 +50,10 @@ struct Tache {
   Resultat<Json> resultat = erreur("Commande interrompue");
   // Pour une construction : la vue qui reçoit l'avancement, et l'état qui le lui envoie.
   WebKitWebView* vue = nullptr;
-  std::unique_ptr<commandes::Etat> etat_suivi{};
-  std::unique_ptr<commandes::Contexte> contexte_suivi{};
+  // « {} » : lancer_tache crée la tâche par Tache{…} sans ces champs, et GCC
+  // (-Wmissing-field-initializers) veut alors un initialiseur explicite.
+  std::unique_ptr<commandes::Etat> etat_suivi{};          // NOLINT(readability-redundant-member-init)
+  std::unique_ptr<commandes::Contexte> contexte_suivi{};  // NOLINT(readability-redundant-member-init)
 
   ~Tache() {
     g_object_unref(js);
@@ -60,13 +62,13 @@ struct Tache {
   }
 };
 
-void executer_tache(GTask* tache, gpointer, gpointer donnees, GCancellable*) {
+void executer_tache(GTask* tache, gpointer /*source*/, gpointer donnees, GCancellable* /*annulation*/) {
   auto* t = static_cast<Tache*>(donnees);
   t->resultat = commandes::executer_appel(t->appel, *t->contexte);
   g_task_return_boolean(tache, TRUE);
 }
 
-void tache_finie(GObject*, GAsyncResult* resultat, gpointer) {
+void tache_finie(GObject* /*source*/, GAsyncResult* resultat, gpointer /*donnees*/) {
   auto* t = static_cast<Tache*>(g_task_get_task_data(G_TASK(resultat)));
   repondre(t->js, t->reponse, t->resultat);
 }
@@ -111,7 +113,7 @@ Resultat<Json> traiter(Fenetre& fenetre, const std::string& texte, JSCContext* j
   return Json(nullptr);
 }
 
-gboolean message_recu(WebKitUserContentManager*, JSCValue* valeur, WebKitScriptMessageReply* reponse,
+gboolean message_recu(WebKitUserContentManager* /*gestionnaire*/, JSCValue* valeur, WebKitScriptMessageReply* reponse,
                       gpointer donnees) {
   auto& fenetre = *static_cast<Fenetre*>(donnees);
   JSCContext* js = jsc_value_get_context(valeur);

@@ -1,6 +1,7 @@
 #include "slides/ajustements.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "textes/nombres.hpp"
 #include "textes/regex.hpp"
@@ -25,11 +26,17 @@ const textes::Motif& motif_verset() {
 }
 
 void ajuster_couverture(Couverture& c, const std::map<std::string, std::string>& champs) {
-  const std::pair<const char*, std::string Couverture::*> noms[] = {
-      {"titre_fr", &Couverture::titre_fr}, {"titre_mg", &Couverture::titre_mg}, {"sous_fr", &Couverture::sous_fr},
-      {"sous_mg", &Couverture::sous_mg},   {"date_fr", &Couverture::date_fr},   {"date_mg", &Couverture::date_mg},
-      {"theme", &Couverture::theme},       {"couleur", &Couverture::couleur},   {"paroisse", &Couverture::paroisse},
-  };
+  const std::array<std::pair<const char*, std::string Couverture::*>, 9> noms{{
+      {"titre_fr", &Couverture::titre_fr},
+      {"titre_mg", &Couverture::titre_mg},
+      {"sous_fr", &Couverture::sous_fr},
+      {"sous_mg", &Couverture::sous_mg},
+      {"date_fr", &Couverture::date_fr},
+      {"date_mg", &Couverture::date_mg},
+      {"theme", &Couverture::theme},
+      {"couleur", &Couverture::couleur},
+      {"paroisse", &Couverture::paroisse},
+  }};
   for (const auto& [nom, membre] : noms) {
     if (const auto it = champs.find(nom); it != champs.end()) c.*membre = std::string(textes::rogner(it->second));
   }

@@ -1,5 +1,8 @@
 #include "slides/construction.hpp"
 
+#include <array>
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "api/textes_locaux.hpp"
@@ -69,7 +72,7 @@ void cantiques_numerotes(Chantier& c, const std::vector<std::string>& entrees, c
 
 const std::string& cantique_du_moment(const modele::Cantiques& cantiques, const std::string& cle) {
   static const std::string vide;
-  const std::pair<const char*, const std::string modele::Cantiques::*> moments[] = {
+  const std::array<std::pair<const char*, const std::string modele::Cantiques::*>, 7> moments{{
       {"prelude", &modele::Cantiques::prelude},
       {"ouverture", &modele::Cantiques::ouverture},
       {"evangile", &modele::Cantiques::evangile},
@@ -77,7 +80,7 @@ const std::string& cantique_du_moment(const modele::Cantiques& cantiques, const 
       {"apres_predication", &modele::Cantiques::apres_predication},
       {"fin_actes", &modele::Cantiques::fin_actes},
       {"finale", &modele::Cantiques::finale},
-  };
+  }};
   for (const auto& [nom, membre] : moments) {
     if (cle == nom) return cantiques.*membre;
   }

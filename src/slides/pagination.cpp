@@ -158,7 +158,7 @@ double hauteur_colonne(const std::vector<Paragraphe>& paragraphes, double taille
                                                       : geometrie::bilingue::espace_apres.valeur;
     }
   }
-  return espacement / 72.0 + taille * static_cast<double>(lignes) * geometrie::bilingue::interligne / 72.0;
+  return (espacement / 72.0) + (taille * static_cast<double>(lignes) * geometrie::bilingue::interligne / 72.0);
 }
 
 bool tient(const std::vector<Paragraphe>& fr, const std::vector<Paragraphe>& mg, double taille) {

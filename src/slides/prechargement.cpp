@@ -43,10 +43,11 @@ class Avancement {
  private:
   void annoncer() {
     if (!suivi_) return;
-    // Un suivi défaillant ne doit pas faire échouer la construction ni tuer un fil de travail.
     try {
       suivi_(faits_, total_);
     } catch (...) {
+      // Volontairement ignoré : un suivi défaillant ne doit pas faire échouer la construction
+      // ni tuer un fil de travail.
     }
   }
 
@@ -86,7 +87,7 @@ void obtenir_en_parallele(const std::vector<std::string>& chemins, const contenu
     try {
       for (std::size_t f = 1; f < nombre; ++f) fils.emplace_back(travailler);
     } catch (const std::system_error&) {
-      // Plus de fil disponible : ceux qui tournent, et celui-ci, font le reste.
+      // Volontairement ignoré : plus de fil disponible, ceux qui tournent et celui-ci font le reste.
     }
     travailler();
   }  // les fils se terminent ici : aucun ne survit à la construction

@@ -86,7 +86,7 @@ Motif::Motif(std::string_view motif, std::uint32_t options_pcre2) {
 }
 
 Resultat<std::optional<Correspondance>> Motif::executer(const Compile& c, std::string_view sujet, std::size_t depuis,
-                                                        bool sujet_verifie) const {
+                                                        bool sujet_verifie) {
   if (depuis > sujet.size()) return std::optional<Correspondance>{};
   std::unique_ptr<pcre2_match_data, LiberateurDonnees> donnees(
       pcre2_match_data_create_from_pattern(c.code.get(), nullptr));
@@ -106,10 +106,11 @@ Resultat<std::optional<Correspondance>> Motif::executer(const Compile& c, std::s
   r.groupes.reserve(nb_groupes + 1);
   for (std::uint32_t i = 0; i <= nb_groupes; ++i) {
     // Au-delà de `rc` (ou avec PCRE2_UNSET), le groupe n'a pas participé.
-    if (static_cast<int>(i) >= rc || v[2 * i] == PCRE2_UNSET) {
+    const std::size_t debut = 2 * static_cast<std::size_t>(i);
+    if (static_cast<int>(i) >= rc || v[debut] == PCRE2_UNSET) {
       r.groupes.emplace_back(std::nullopt);
     } else {
-      r.groupes.emplace_back(sujet.substr(v[2 * i], v[2 * i + 1] - v[2 * i]));
+      r.groupes.emplace_back(sujet.substr(v[debut], v[debut + 1] - v[debut]));
     }
   }
   return r;

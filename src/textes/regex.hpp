@@ -69,8 +69,8 @@ class Motif {
  private:
   struct Compile;
   Motif(std::string source, std::shared_ptr<const Compile> compile, std::shared_ptr<const Compile> entier);
-  Resultat<std::optional<Correspondance>> executer(const Compile& c, std::string_view sujet, std::size_t depuis,
-                                                   bool sujet_verifie) const;
+  static Resultat<std::optional<Correspondance>> executer(const Compile& c, std::string_view sujet, std::size_t depuis,
+                                                          bool sujet_verifie);
 
   std::string source_;
   std::shared_ptr<const Compile> compile_;

@@ -9,7 +9,7 @@ namespace orisande::textes {
 /// Transforme un texte de l'API (échappements « \' » et « \n », entités, balises HTML, <br>)
 /// en texte brut à sauts de ligne : blancs horizontaux réduits à une espace, blancs autour des
 /// sauts de ligne et aux deux bouts retirés. Ne lève pas ; l'UTF-8 invalide devient U+FFFD.
-std::string nettoyer_texte(std::string_view texte);
+std::string nettoyer_texte(std::string_view entree);
 
 /// Forme de comparaison d'un titre ou d'un nom : décomposition canonique, minuscules, puis
 /// seulement les lettres « a » à « z » et les chiffres ASCII (« Épître aux Romains » donne

@@ -29,7 +29,7 @@ std::u16string vers_utf16(std::string_view texte) {
 
 std::string vers_utf8(const std::u16string& texte) {
   if (texte.empty()) return {};
-  std::string sortie(texte.size() * 3 + 1, '\0');
+  std::string sortie((texte.size() * 3) + 1, '\0');
   int32_t longueur = 0;
   UErrorCode code = U_ZERO_ERROR;
   u_strToUTF8WithSub(sortie.data(), static_cast<int32_t>(sortie.size()), &longueur, texte.data(),
@@ -61,6 +61,14 @@ std::string convertir(std::string_view texte, Conversion conversion) {
   throw std::runtime_error("conversion Unicode impossible");
 }
 
+// Le caractère qui commence à l'octet `i` (-1 s'il est mal formé) ; `i` passe au suivant.
+UChar32 caractere_suivant(const char* octets, int32_t& i, int32_t longueur) {
+  UChar32 c = 0;
+  // NOLINTNEXTLINE(bugprone-inc-dec-in-conditions,readability-simplify-subscript-expr) : macro d'ICU
+  U8_NEXT(octets, i, longueur, c);
+  return c;
+}
+
 }  // namespace
 
 std::string minuscules(std::string_view texte) {
@@ -89,16 +97,14 @@ bool espace_blanc(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(
 std::size_t longueur_premier_caractere(std::string_view texte) {
   if (texte.empty()) return 0;
   int32_t i = 0;
-  UChar32 c = 0;
-  U8_NEXT(texte.data(), i, static_cast<int32_t>(std::min<std::size_t>(texte.size(), 4)), c);
+  caractere_suivant(texte.data(), i, static_cast<int32_t>(std::min<std::size_t>(texte.size(), 4)));
   return static_cast<std::size_t>(i);
 }
 
 char32_t premier_caractere(std::string_view texte) {
   if (texte.empty()) return 0;
   int32_t i = 0;
-  UChar32 c = 0;
-  U8_NEXT(texte.data(), i, static_cast<int32_t>(std::min<std::size_t>(texte.size(), 4)), c);
+  const UChar32 c = caractere_suivant(texte.data(), i, static_cast<int32_t>(std::min<std::size_t>(texte.size(), 4)));
   return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
 }
 
@@ -108,8 +114,7 @@ std::string_view rogner(std::string_view texte) {
   int32_t debut = 0;
   while (debut < longueur) {
     int32_t i = debut;
-    UChar32 c = 0;
-    U8_NEXT(octets, i, longueur, c);
+    const UChar32 c = caractere_suivant(octets, i, longueur);
     if (c < 0 || !espace_blanc(static_cast<char32_t>(c))) break;
     debut = i;
   }
