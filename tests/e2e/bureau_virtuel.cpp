@@ -6,12 +6,13 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers) : kill, sigaction (POSIX)
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -26,8 +27,6 @@
 #include "gardien.hpp"
 #include "webdriver.hpp"
 
-extern char** environ;
-
 namespace orisande::e2e {
 
 namespace fs = std::filesystem;
@@ -39,6 +38,7 @@ using namespace std::chrono_literals;
 // Un port TCP libre sur 127.0.0.1, à l'instant de la demande.
 int port_libre() {
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (s < 0) return -1;
   sockaddr_in adresse{};
   adresse.sin_family = AF_INET;
   adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -211,8 +211,8 @@ void BureauVirtuel::confier_au_gardien(const std::string& ligne) {
 }
 
 Resultat<void> BureauVirtuel::lancer_ecran() {
-  int tube[2];
-  if (::pipe(tube) != 0) return erreur("pipe");
+  std::array<int, 2> tube{};
+  if (::pipe(tube.data()) != 0) return erreur("pipe");
   auto xvfb = lancer(
       {"Xvfb", "-displayfd", std::to_string(tube[1]), "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"},
       environnement_, dossier_ / "xvfb.log");

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers) : kill, sigaction (POSIX)
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>

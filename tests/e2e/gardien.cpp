@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -11,8 +12,8 @@
 namespace orisande::e2e {
 
 Resultat<Gardien> lancer_gardien(const char* script, const std::vector<std::string>& arguments) {
-  int tube[2];
-  if (::pipe2(tube, O_CLOEXEC) != 0) return erreur("pipe");
+  std::array<int, 2> tube{};
+  if (::pipe2(tube.data(), O_CLOEXEC) != 0) return erreur("pipe");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, tube[0], 0);
@@ -24,9 +25,9 @@ Resultat<Gardien> lancer_gardien(const char* script, const std::vector<std::stri
   std::vector<const char*> argv = {"/bin/sh", "-c", script, "gardien-e2e"};
   for (const auto& a : arguments) argv.push_back(a.c_str());
   argv.push_back(nullptr);
-  char* env[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+  std::array<char*, 2> env{const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
   Gardien g;
-  const int code = ::posix_spawn(&g.pid, "/bin/sh", &actions, &attributs, const_cast<char**>(argv.data()), env);
+  const int code = ::posix_spawn(&g.pid, "/bin/sh", &actions, &attributs, const_cast<char**>(argv.data()), env.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributs);
   ::close(tube[0]);

@@ -26,7 +26,7 @@ Resultat<Image> Image::depuis_png(const std::string& octets) {
   image.rgb.reserve(static_cast<std::size_t>(image.largeur) * image.hauteur * 3);
   for (int y = 0; y < image.hauteur; ++y) {
     for (int x = 0; x < image.largeur; ++x) {
-      const guchar* p = donnees + y * pas + x * canaux;
+      const guchar* p = donnees + (static_cast<std::ptrdiff_t>(y) * pas) + (static_cast<std::ptrdiff_t>(x) * canaux);
       image.rgb.insert(image.rgb.end(), p, p + 3);
     }
   }

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -40,7 +41,7 @@ class Bureau : public PageTest {
       std::ifstream f(e.path() / "environ", std::ios::binary);
       std::vector<std::string> variables;
       for (std::string v; std::getline(f, v, '\0');) variables.push_back(v);
-      if (std::find(variables.begin(), variables.end(), marque) == variables.end()) continue;
+      if (std::ranges::find(variables, marque) == variables.end()) continue;
       Processus p;
       p.pid = std::stoi(nom);
       for (const auto& v : variables) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 
 #include "page_commun.hpp"
@@ -326,8 +327,8 @@ TEST_F(Apercu, LesCorrectionsSurviventAUneReconstructionEtVontDansLExport) {
   FILE* p = ::popen(ligne.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string xml;
-  char tampon[4096];
-  while (const auto n = std::fread(tampon, 1, sizeof tampon, p)) xml.append(tampon, n);
+  std::array<char, 4096> tampon{};
+  while (const auto n = std::fread(tampon.data(), 1, tampon.size(), p)) xml.append(tampon.data(), n);
   ::pclose(p);
   EXPECT_THAT(xml, HasSubstr("<a:t>Texte corrigé par le bénévole</a:t>"));
   EXPECT_THAT(xml, HasSubstr("sz=\"4000\""));

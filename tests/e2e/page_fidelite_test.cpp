@@ -34,8 +34,8 @@ struct VueSlide {
   double x0, y0, echelle;  // pixels par point
 
   std::array<int, 3> couleur(double x, double y) const {
-    const int px = static_cast<int>(std::lround(x0 + x * echelle));
-    const int py = static_cast<int>(std::lround(y0 + y * echelle));
+    const int px = static_cast<int>(std::lround(x0 + (x * echelle)));
+    const int py = static_cast<int>(std::lround(y0 + (y * echelle)));
     const auto i = (static_cast<std::size_t>(py) * image.largeur + px) * 3;
     return {image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]};
   }
@@ -147,8 +147,8 @@ std::string executer_commande(const std::string& ligne) {
   FILE* p = ::popen(ligne.c_str(), "r");
   if (!p) return {};
   std::string sortie;
-  char tampon[4096];
-  while (const auto n = std::fread(tampon, 1, sizeof tampon, p)) sortie.append(tampon, n);
+  std::array<char, 4096> tampon{};
+  while (const auto n = std::fread(tampon.data(), 1, tampon.size(), p)) sortie.append(tampon.data(), n);
   ::pclose(p);
   return sortie;
 }

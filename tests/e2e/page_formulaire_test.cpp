@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ctime>
 #include <fstream>
 
@@ -26,9 +27,9 @@ std::string dimanche_qui_vient() {
   jour.tm_mday += 6 - depuis_lundi;
   jour.tm_hour = 12;
   std::mktime(&jour);
-  char texte[16];
-  std::strftime(texte, sizeof texte, "%Y-%m-%d", &jour);
-  return texte;
+  std::array<char, 16> texte{};
+  std::strftime(texte.data(), texte.size(), "%Y-%m-%d", &jour);
+  return texte.data();
 }
 
 TEST_F(Formulaire, LesModulesSeChargentEtLePremierLancementMontreLesValeursParDefaut) {

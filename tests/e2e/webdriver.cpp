@@ -91,7 +91,15 @@ SessionWebDriver::SessionWebDriver(SessionWebDriver&& autre) noexcept
   autre.id_.clear();
 }
 
-SessionWebDriver::~SessionWebDriver() { (void)fermer(); }
+SessionWebDriver::~SessionWebDriver() {
+  // Un destructeur ne lève pas : une session qui ne se ferme pas (pilote déjà arrêté, mémoire)
+  // est laissée au pilote, qui la ferme en s'arrêtant.
+  try {
+    (void)fermer();
+  } catch (...) {
+    // Volontairement ignoré : voir plus haut.
+  }
+}
 
 Resultat<Json> SessionWebDriver::commande(const char* methode, const std::string& chemin, const Json& corps) {
   if (id_.empty()) return erreur("session fermée");

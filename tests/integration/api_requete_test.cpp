@@ -209,7 +209,7 @@ TEST_F(RequeteApi, ConnexionImpossible) {
       {"pas une url", "/v1/hira/mg/13"},
       {"gopher://127.0.0.1:1", "/v1/a"},
       {"", "/v1/a"},
-      {serveur.base(), std::string("/v1/hira/mg/13\0/autre", 22)},  // un octet nul ne coupe pas l'URL
+      {serveur.base(), std::string("/v1/hira/mg/13\0/autre", 21)},  // un octet nul ne coupe pas l'URL
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.base);

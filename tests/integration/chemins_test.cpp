@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,7 @@ fs::path lanceur_muet(const fs::path& dossier) {
 
 bool contient_date(const Json& mois, const std::string& date) {
   if (!mois.is_array()) return false;
-  for (const auto& e : mois) {
-    if (e.is_object() && e.value("date", "") == date) return true;
-  }
-  return false;
+  return std::ranges::any_of(mois, [&](const Json& e) { return e.is_object() && e.value("date", "") == date; });
 }
 
 TEST(Chemins, ProgrammeInstalleDansUnDossierAuNomDifficileLitSesDonneesDeDemonstration) {

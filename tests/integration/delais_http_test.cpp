@@ -35,6 +35,7 @@ class PortSature {
  public:
   PortSature() {
     ecoute_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (ecoute_ < 0) throw std::runtime_error("port saturé : socket impossible");
     sockaddr_in adresse{};
     adresse.sin_family = AF_INET;
     adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -46,7 +47,9 @@ class PortSature {
     port_ = ntohs(adresse.sin_port);
     for (int i = 0; i < 4; ++i) {
       const int c = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-      connect(c, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
+      if (c < 0) throw std::runtime_error("port saturé : socket impossible");
+      // Non bloquant : EINPROGRESS est la réponse attendue, la connexion reste dans la file.
+      (void)connect(c, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
       remplissage_.push_back(c);
     }
   }

@@ -165,9 +165,9 @@ TEST_F(Messages, DocumentsHostilesEnMemoireBornee) {
 #if defined(__SANITIZE_ADDRESS__)
   // Sous ASan, le programme porte sa mémoire d'ombre et une quarantaine de 256 Mo : environ
   // 730 Mo de pointe pour ces documents, bornes comprises.
-  constexpr long pointe_max_kio = 1024 * 1024;
+  constexpr long pointe_max_kio = 1024L * 1024;
 #else
-  constexpr long pointe_max_kio = 200 * 1024;
+  constexpr long pointe_max_kio = 200L * 1024;
 #endif
   // Deux copies : le calendrier hostile dans l'une, le cantique et le chapitre dans l'autre
   // (chaque document est lu par sa propre construction).
@@ -216,7 +216,7 @@ TEST_F(Messages, DocumentsHostilesEnMemoireBornee) {
                                           dossier, {{"ORISANDE_API", "file://" + c.api.string()}});
     ASSERT_EQ(r.code, 0) << r.erreurs;
     const auto avertissements = nlohmann::json::parse(r.sortie)["avertissements"].get<std::vector<std::string>>();
-    EXPECT_NE(std::find(avertissements.begin(), avertissements.end(), c.avertissement), avertissements.end());
+    EXPECT_NE(std::ranges::find(avertissements, c.avertissement), avertissements.end());
     const std::string pointe = r.erreurs.substr(r.erreurs.find_last_of('\n', r.erreurs.size() - 2) + 1);
     // Sans les bornes, plus de 2 Go (bien davantage sous ASan).
     EXPECT_LT(std::stol(pointe), pointe_max_kio) << "mémoire de pointe du programme, en Kio";

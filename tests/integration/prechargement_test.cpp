@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -154,7 +155,7 @@ TEST(Prechargement, MemeDeckQueLaConstructionDocumentParDocument) {
     const Json deck = Json::parse(davance.deck_ou_erreur);
     EXPECT_EQ(deck["slides"].size(), slides);
     const auto liste = avertissements(davance);
-    EXPECT_NE(std::find(liste.begin(), liste.end(), indice), liste.end()) << ::testing::PrintToString(liste);
+    EXPECT_NE(std::ranges::find(liste, indice), liste.end()) << ::testing::PrintToString(liste);
   }
 }
 

@@ -2,12 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers) : kill, sigaction (POSIX)
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -17,8 +18,6 @@
 #include <thread>
 
 #include "api/client_http.hpp"
-
-extern char** environ;
 
 namespace orisande::test {
 
@@ -75,7 +74,7 @@ using Horloge = std::chrono::steady_clock;
 
 // Lit `fd` jusqu'à la fin, ou jusqu'à `fin` ; faux si la fin de l'attente est arrivée d'abord.
 bool lire_tout(int fd, std::string& texte, Horloge::time_point fin) {
-  char tampon[4096];
+  std::array<char, 4096> tampon{};
   for (;;) {
     const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(fin - Horloge::now()).count();
     if (reste <= 0) return false;
@@ -83,10 +82,10 @@ bool lire_tout(int fd, std::string& texte, Horloge::time_point fin) {
     const int pret = ::poll(&attente, 1, static_cast<int>(std::min<long long>(reste, 1000)));
     if (pret < 0 && errno != EINTR) return true;
     if (pret <= 0) continue;
-    const ssize_t n = ::read(fd, tampon, sizeof tampon);
+    const ssize_t n = ::read(fd, tampon.data(), tampon.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return true;
-    texte.append(tampon, static_cast<std::size_t>(n));
+    texte.append(tampon.data(), static_cast<std::size_t>(n));
   }
 }
 
@@ -139,8 +138,8 @@ Execution lancer_programme(const fs::path& programme, const std::vector<std::str
 
   // La sortie d'erreur va dans un fichier : lire deux tubes à la suite pourrait bloquer.
   const fs::path fichier_erreurs = dossier / ".stderr-orisande";
-  int tube[2];
-  if (::pipe2(tube, O_CLOEXEC) != 0) throw std::runtime_error("pipe a échoué");
+  std::array<int, 2> tube{};
+  if (::pipe2(tube.data(), O_CLOEXEC) != 0) throw std::runtime_error("pipe a échoué");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);

@@ -5,10 +5,11 @@
 #include <gio/gunixfdlist.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers) : kill, sigaction (POSIX)
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -245,7 +246,7 @@ TEST(LanceurBureau, EssaieLesLanceursDansLOrdre) {
     ASSERT_NE(debut, std::string::npos);
     std::istringstream stat(t.substr(debut + 5, t.find('\n', debut) - debut - 5));
     long pid = 0, groupe = 0, session = 0;
-    std::string nom, etat;
+    std::string etat;
     stat >> pid;
     std::string reste;
     std::getline(stat, reste);
@@ -285,8 +286,8 @@ class BusPrive {
                "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\"/>"
                "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy>"
                "</busconfig>\n");
-    int tube[2];
-    if (::pipe(tube) != 0) return;
+    std::array<int, 2> tube{};
+    if (::pipe(tube.data()) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(tube[1], 1);
@@ -384,8 +385,9 @@ class FauxService {
     g_main_context_unref(contexte);
   }
 
-  static void appel_recu(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* methode,
-                         GVariant* parametres, GDBusMethodInvocation* invocation, gpointer donnees) {
+  static void appel_recu(GDBusConnection* /*connexion*/, const gchar* /*emetteur*/, const gchar* /*objet*/,
+                         const gchar* /*interface*/, const gchar* methode, GVariant* parametres,
+                         GDBusMethodInvocation* invocation, gpointer donnees) {
     auto* self = static_cast<FauxService*>(donnees);
     std::string note = methode;
     if (std::string(methode) == "ShowItems") {
@@ -393,7 +395,7 @@ class FauxService {
       const gchar* demarrage = nullptr;
       g_variant_get(parametres, "(^a&s&s)", &uris, &demarrage);
       for (int i = 0; uris && uris[i]; ++i) note += std::string(" ") + uris[i];
-      g_free(uris);
+      g_free(static_cast<gpointer>(uris));
       self->noter(note);
       g_dbus_method_invocation_return_value(invocation, nullptr);
     } else {
@@ -404,9 +406,9 @@ class FauxService {
       GUnixFDList* fds = g_dbus_message_get_unix_fd_list(message);
       if (fds && rang >= 0) {
         const int fd = g_unix_fd_list_get(fds, rang, nullptr);
-        char cible[4096] = {};
-        const auto n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), cible, sizeof cible - 1);
-        if (n > 0) note += " " + std::string(cible, static_cast<std::size_t>(n));
+        std::array<char, 4096> cible{};
+        const auto n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), cible.data(), cible.size() - 1);
+        if (n > 0) note += " " + std::string(cible.data(), static_cast<std::size_t>(n));
         ::close(fd);
       }
       self->noter(note);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -158,10 +159,7 @@ TEST(Couches, LaTableNeTournePasEnRond) {
     std::function<bool(const std::string&)> revient = [&](const std::string& couche) {
       if (couche == depart) return true;
       if (!vues.insert(couche).second) return false;
-      for (const auto& dessous : table.at(couche)) {
-        if (revient(dessous)) return true;
-      }
-      return false;
+      return std::ranges::any_of(table.at(couche), revient);
     };
     for (const auto& dessous : permises) EXPECT_FALSE(revient(dessous)) << depart << " se retrouve sous " << dessous;
   }

@@ -69,7 +69,8 @@ TEST(LireLogo, OctetsReconnusEtMesures) {
   const std::vector<Cas> cas = {
       {"PNG de 24 octets", entete_png(500, 250), "image/png", "png", 500, 250},
       {"PNG suivi de données", entete_png(7, 3) + std::string(100, 'x'), "image/png", "png", 7, 3},
-      {"JPEG SOF0", soi + segment(0xE0, "JFIF\0\1\1") + trame(0xC0, 100, 400) + eoi, "image/jpeg", "jpeg", 400, 100},
+      {"JPEG SOF0", soi + segment(0xE0, std::string("JFIF\0\1\1", 7)) + trame(0xC0, 100, 400) + eoi, "image/jpeg",
+       "jpeg", 400, 100},
       {"JPEG SOF2 après un DHT", soi + dht + trame(0xC2, 30, 40) + eoi, "image/jpeg", "jpeg", 40, 30},
       {"JPEG octets de remplissage et RST",
        soi + octets({0xFF, 0xFF, 0xFF, 0xD0, 0xFF, 0x01}) + trame(0xC1, 2, 3) + eoi, "image/jpeg", "jpeg", 3, 2},

@@ -119,11 +119,11 @@ TEST(Motif, PartageEntreFils) {
   static const Motif m(R"(\w+)");
   std::vector<std::thread> fils;
   std::vector<std::size_t> comptes(4);
-  for (std::size_t i = 0; i < comptes.size(); ++i) {
-    fils.emplace_back([i, &comptes] {
+  for (std::size_t& compte : comptes) {
+    fils.emplace_back([&compte] {
       std::size_t n = 0;
       for (int k = 0; k < 200; ++k) n += m.toutes("un deux trois quatre")->size();
-      comptes[i] = n;
+      compte = n;
     });
   }
   for (auto& f : fils) f.join();

@@ -120,11 +120,11 @@ TEST(OctetNul, CheminRefuseSansEnLireLeDebut) {
 
   struct LanceurMuet final : commandes::Lanceur {
     int appels = 0;
-    Resultat<void> ouvrir(const std::string&) override {
+    Resultat<void> ouvrir(const std::string& /*cible*/) override {
       ++appels;
       return {};
     }
-    Resultat<void> montrer(const fs::path&) override {
+    Resultat<void> montrer(const fs::path& /*chemin*/) override {
       ++appels;
       return {};
     }

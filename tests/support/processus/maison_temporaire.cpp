@@ -5,10 +5,12 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -21,17 +23,14 @@ class MaisonTemporaire {
     std::string modele = (fs::temp_directory_path(ec) / "orisande-maison-XXXXXX").string();
     if (ec || !::mkdtemp(modele.data())) std::abort();  // sans elle, un test écrirait chez l'utilisateur
     dossier_ = modele;
-    const struct {
-      const char* variable;
-      const char* sous_dossier;
-    } dossiers[] = {{"HOME", "home"},
-                    {"XDG_CACHE_HOME", "home/.cache"},
-                    {"XDG_CONFIG_HOME", "home/.config"},
-                    {"XDG_DATA_HOME", "home/.local/share"},
-                    {"XDG_STATE_HOME", "home/.local/state"}};
-    for (const auto& d : dossiers) {
-      fs::create_directories(dossier_ / d.sous_dossier, ec);
-      ::setenv(d.variable, (dossier_ / d.sous_dossier).c_str(), 1);
+    const std::array<std::pair<const char*, const char*>, 5> dossiers{{{"HOME", "home"},
+                                                                       {"XDG_CACHE_HOME", "home/.cache"},
+                                                                       {"XDG_CONFIG_HOME", "home/.config"},
+                                                                       {"XDG_DATA_HOME", "home/.local/share"},
+                                                                       {"XDG_STATE_HOME", "home/.local/state"}}};
+    for (const auto& [variable, sous_dossier] : dossiers) {
+      fs::create_directories(dossier_ / sous_dossier, ec);
+      ::setenv(variable, (dossier_ / sous_dossier).c_str(), 1);
     }
   }
   ~MaisonTemporaire() {
