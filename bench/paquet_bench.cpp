@@ -33,8 +33,8 @@ modele::Deck deck_de_150_slides() {
   int n = 0;
   while (deck.slides.size() < 150) {
     std::vector<modele::Contenu> etape;
-    etape.push_back(modele::Section{"Louange", "Fiderana", "", ""});
-    etape.push_back(
+    etape.emplace_back(modele::Section{"Louange", "Fiderana", "", ""});
+    etape.emplace_back(
         modele::TitreCantique{static_cast<std::uint32_t>(n), "Louez", "Miderà", "", "3 strophes", "Andininy 3"});
     for (int i = 0; i < 5; ++i, ++n) {
       modele::Bilingue b;
@@ -48,7 +48,7 @@ modele::Deck deck_de_150_slides() {
       }
       b.taille = 26;
       b.genre = "lecture";
-      etape.push_back(std::move(b));
+      etape.emplace_back(std::move(b));
     }
     modele::ajouter_etape(deck, "Étape " + std::to_string(n), "Dingana", std::move(etape));
   }
