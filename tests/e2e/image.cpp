@@ -40,4 +40,22 @@ std::string Image::pixel(int x, int y) const {
   return fmt::format("#{:02X}{:02X}{:02X}", rgb[i], rgb[i + 1], rgb[i + 2]);
 }
 
+Resultat<void> Image::enregistrer_png(const std::filesystem::path& chemin) const {
+  if (largeur <= 0 || hauteur <= 0 || rgb.size() != static_cast<std::size_t>(largeur) * hauteur * 3) {
+    return erreur("image vide ou incomplète");
+  }
+  // Le pixbuf emprunte les octets de l'image, sans les copier ni les libérer.
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(rgb.data(), GDK_COLORSPACE_RGB, FALSE, 8, largeur, hauteur, largeur * 3,
+                                               nullptr, nullptr);
+  GError* e = nullptr;
+  const bool ecrit = gdk_pixbuf_save(pixbuf, chemin.c_str(), "png", &e, nullptr);
+  g_object_unref(pixbuf);
+  if (!ecrit) {
+    std::string texte = fmt::format("{} : {}", chemin.string(), e ? e->message : "PNG non écrit");
+    if (e) g_error_free(e);
+    return erreur(texte);
+  }
+  return {};
+}
+
 }  // namespace orisande::e2e

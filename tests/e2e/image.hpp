@@ -1,6 +1,7 @@
 #pragma once
 // Les pixels d'une capture d'écran PNG, pour vérifier ce que la fenêtre montre vraiment.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct Image {
   static Resultat<Image> depuis_png(const std::string& octets);
   /// Couleur du pixel (x, y) en « #RRGGBB » ; vide hors de l'image.
   std::string pixel(int x, int y) const;
+  /// Enregistre l'image en PNG dans le fichier `chemin`.
+  Resultat<void> enregistrer_png(const std::filesystem::path& chemin) const;
 };
 
 }  // namespace orisande::e2e

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cmath>
 #include <thread>
 
 #include <fmt/format.h>
@@ -160,6 +161,48 @@ Resultat<void> SessionWebDriver::accepter_dialogue() {
   auto r = commande("POST", "/alert/accept");
   if (!r) return erreur(r.error());
   return {};
+}
+
+Resultat<std::vector<std::string>> SessionWebDriver::fenetres() {
+  auto r = commande("GET", "/window/handles");
+  if (!r) return erreur(r.error());
+  if (!r->is_array()) return erreur("poignées de fenêtre illisibles");
+  std::vector<std::string> poignees;
+  for (const auto& p : *r) {
+    if (!p.is_string()) return erreur("poignée de fenêtre illisible");
+    poignees.push_back(p.get<std::string>());
+  }
+  return poignees;
+}
+
+Resultat<std::string> SessionWebDriver::fenetre_courante() {
+  auto r = commande("GET", "/window");
+  if (!r) return erreur(r.error());
+  if (!r->is_string()) return erreur("poignée de fenêtre illisible");
+  return r->get<std::string>();
+}
+
+Resultat<void> SessionWebDriver::changer_de_fenetre(const std::string& poignee) {
+  auto r = commande("POST", "/window", {{"handle", poignee}});
+  if (!r) return erreur(r.error());
+  return {};
+}
+
+Resultat<RectangleFenetre> SessionWebDriver::rectangle_fenetre() {
+  auto r = commande("GET", "/window/rect");
+  if (!r) return erreur(r.error());
+  RectangleFenetre rectangle;
+  // Le pilote donne des nombres JSON, parfois à virgule : on les arrondit au pixel.
+  const auto lire = [&](const char* nom, int& sortie) {
+    if (!r->is_object() || !r->contains(nom) || !(*r)[nom].is_number()) return false;
+    sortie = static_cast<int>(std::lround((*r)[nom].get<double>()));
+    return true;
+  };
+  if (!lire("x", rectangle.x) || !lire("y", rectangle.y) || !lire("width", rectangle.largeur) ||
+      !lire("height", rectangle.hauteur)) {
+    return erreur("rectangle de fenêtre illisible : " + r->dump());
+  }
+  return rectangle;
 }
 
 Resultat<void> SessionWebDriver::fermer() {

@@ -4,12 +4,22 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "commun/resultat.hpp"
 
 namespace orisande::e2e {
 
-/// Une session WebDriver : une fenêtre d'Orisande lancée par WebKitWebDriver.
+/// Position et taille d'une fenêtre sur l'écran, en pixels.
+struct RectangleFenetre {
+  int x = 0;
+  int y = 0;
+  int largeur = 0;
+  int hauteur = 0;
+};
+
+/// Une session WebDriver : une fenêtre d'Orisande lancée par WebKitWebDriver (et les autres
+/// fenêtres qu'elle ouvre, chacune désignée par sa poignée).
 class SessionWebDriver {
  public:
   /// Ouvre une session sur le pilote `base` (« http://127.0.0.1:PORT ») avec les capacités données.
@@ -34,6 +44,14 @@ class SessionWebDriver {
   Resultat<std::string> texte_dialogue();
   /// Accepte le dialogue JavaScript ouvert.
   Resultat<void> accepter_dialogue();
+  /// Les poignées de toutes les fenêtres de la session.
+  Resultat<std::vector<std::string>> fenetres();
+  /// La poignée de la fenêtre que visent les commandes.
+  Resultat<std::string> fenetre_courante();
+  /// Fait viser la fenêtre `poignee` par les commandes suivantes.
+  Resultat<void> changer_de_fenetre(const std::string& poignee);
+  /// Position et taille de la fenêtre courante.
+  Resultat<RectangleFenetre> rectangle_fenetre();
   /// Ferme la session (et la fenêtre). Appelé aussi par le destructeur.
   Resultat<void> fermer();
 
