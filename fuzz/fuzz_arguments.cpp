@@ -6,7 +6,8 @@
 // résultat ; pour chaque commande, les arguments sont acceptés exactement quand chacun est
 // présent (ou facultatif) et du type annoncé, et un refus nomme l'argument fautif ; les commandes
 // sans effet sur le système (dialogues annulés, lanceur qui ne lance rien) s'exécutent sans
-// exception, et le lanceur ne reçoit que des liens https:// ou mailto:.
+// exception, et le lanceur ne reçoit que des liens https:// ou mailto:. Une opération de projection
+// pose son deck et applique son mouvement à une présentation, qui reste toujours dans son deck.
 
 #include <cstdint>
 #include <limits>
@@ -18,6 +19,7 @@
 #include "commandes/pont.hpp"
 #include "commun/utf8.hpp"
 #include "modele/config.hpp"
+#include "modele/presentation.hpp"
 #include "outils_fuzz.hpp"
 
 namespace {
@@ -97,12 +99,34 @@ void verifier_preparation(const commandes::Commande& commande, const Json& argum
 const std::set<std::string> sans_effet = {"config_defaut",  "infos_app",    "deroulements", "sauver_config",
                                           "charger_config", "choisir_logo", "ouvrir_url"};
 
+// Un deck reçu et un mouvement reçu ne sortent jamais la présentation de son deck.
+void verifier_projection(const commandes::MessageProjection& message) {
+  modele::Presentation presentation;
+  const Json deck = message.arguments.value("deck", Json::object());
+  const std::size_t index = message.arguments.value("index", Json(0)).is_number_unsigned()
+                                ? message.arguments["index"].get<std::size_t>()
+                                : 0;
+  if (!presentation.demarrer(deck, index, 0)) {
+    FUZZ_VERIFIER(!presentation.en_cours(), "deck refusé mais projection en cours");
+    return;
+  }
+  FUZZ_VERIFIER(presentation.total() > 0 && presentation.index() < presentation.total(), message.arguments.dump());
+  if (const auto mouvement = modele::lire_mouvement(message.arguments)) {
+    presentation.bouger(*mouvement);
+    FUZZ_VERIFIER(presentation.index() < presentation.total(), message.arguments.dump());
+  }
+}
+
 void essayer(std::string_view entree) {
   const auto message = commandes::lire_message_pont(entree, "orisande://app/index.html");
   if (!message) {
     const std::string reponse = commandes::reponse_pont(erreur(message.error()));
     const Json lu = Json::parse(reponse);
     FUZZ_VERIFIER(lu.size() == 1 && lu.contains("erreur") && lu["erreur"].is_string(), reponse);
+    return;
+  }
+  if (const auto* projection = std::get_if<commandes::MessageProjection>(&*message)) {
+    verifier_projection(*projection);
     return;
   }
   const auto* appel = std::get_if<commandes::MessageCommande>(&*message);

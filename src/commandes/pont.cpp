@@ -1,8 +1,28 @@
 #include "commandes/pont.hpp"
 
+#include <algorithm>
+
+#include <array>
+#include <utility>
+
 #include <fmt/format.h>
 
 namespace orisande::commandes {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, OperationProjection>, 8> operations_projection = {{
+    {"ecrans", OperationProjection::ecrans},
+    {"demarrer", OperationProjection::demarrer},
+    {"mouvement", OperationProjection::mouvement},
+    {"deck", OperationProjection::deck},
+    {"ecran", OperationProjection::ecran},
+    {"laser", OperationProjection::laser},
+    {"terminer", OperationProjection::terminer},
+    {"etat", OperationProjection::etat},
+}};
+
+}  // namespace
 
 Resultat<MessagePont> lire_message_pont(std::string_view texte, std::string_view adresse_emettrice) {
   if (!adresse_emettrice.starts_with(adresse_page)) {
@@ -21,6 +41,19 @@ Resultat<MessagePont> lire_message_pont(std::string_view texte, std::string_view
     if (operation == "quitter_plein_ecran") return OperationFenetre::quitter_plein_ecran;
     if (operation == "est_plein_ecran") return OperationFenetre::est_plein_ecran;
     return erreur(fmt::format("Opération de fenêtre inconnue : « {} »", operation));
+  }
+  if (const auto p = message.find("projection"); p != message.end()) {
+    const std::string operation = p->is_string() ? p->get<std::string>() : p->dump();
+    const auto connue =
+        std::ranges::find(operations_projection, operation, &std::pair<std::string_view, OperationProjection>::first);
+    if (connue == operations_projection.end()) {
+      return erreur(fmt::format("Opération de projection inconnue : « {} »", operation));
+    }
+    const auto a = message.find("arguments");
+    if (a != message.end() && !a->is_object()) {
+      return erreur(fmt::format("Arguments de la projection « {} » illisibles : un objet est attendu", operation));
+    }
+    return MessageProjection{connue->second, a == message.end() ? Json::object() : *a};
   }
   const auto c = message.find("commande");
   if (c == message.end() || !c->is_string() || c->get<std::string>().empty()) {

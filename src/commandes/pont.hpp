@@ -22,12 +22,24 @@ struct MessageCommande {
 /// Les opérations de la fenêtre que la page peut demander.
 enum class OperationFenetre { entrer_plein_ecran, quitter_plein_ecran, est_plein_ecran };
 
-using MessagePont = std::variant<MessageCommande, OperationFenetre>;
+/// Les opérations de la projection en direct (écran de projection, présentation).
+enum class OperationProjection { ecrans, demarrer, mouvement, deck, ecran, laser, terminer, etat };
 
-/// Lit un message de la page : `{"commande": nom, "arguments": {…}}` (arguments absents : {})
-/// ou `{"fenetre": "plein_ecran" | "quitter_plein_ecran" | "est_plein_ecran"}`.
+/// Une opération de projection et l'objet de ses arguments (tel que reçu, {} quand absent).
+struct MessageProjection {
+  OperationProjection operation;
+  Json arguments;
+};
+
+using MessagePont = std::variant<MessageCommande, OperationFenetre, MessageProjection>;
+
+/// Lit un message de la page : `{"commande": nom, "arguments": {…}}` (arguments absents : {}),
+/// `{"fenetre": "plein_ecran" | "quitter_plein_ecran" | "est_plein_ecran"}` ou
+/// `{"projection": "ecrans" | "demarrer" | "mouvement" | "deck" | "ecran" | "laser" | "terminer"
+/// | "etat", "arguments": {…}}`.
 /// Refus (texte français) : page qui n'est pas la page embarquée, texte qui n'est pas du JSON,
-/// message sans commande, opération de fenêtre inconnue.
+/// message sans commande, opération de fenêtre ou de projection inconnue, arguments d'une
+/// projection qui ne sont pas un objet.
 Resultat<MessagePont> lire_message_pont(std::string_view texte, std::string_view adresse_emettrice);
 
 /// La réponse envoyée à la page : `{"ok": valeur}` ou `{"erreur": texte}`, en JSON.

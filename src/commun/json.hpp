@@ -1,6 +1,8 @@
 #pragma once
 // Lecture de textes JSON avec des erreurs en français, et réparation des documents de l'API.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +25,12 @@ std::string faute_de_syntaxe_json(std::string_view texte);
 /// une paire (haut puis bas) devient « \uFFFD » : un document de l'API se lit alors comme un
 /// document aux octets invalides, avec U+FFFD à la place, au lieu d'être refusé entier.
 std::string remplacer_surrogats_isoles(std::string texte);
+
+/// La valeur de `v` quand c'est un entier JSON positif ou nul (un rang, un index) ; absent sinon.
+inline std::optional<std::size_t> rang_json(const Json& v) {
+  if (v.is_number_unsigned()) return v.get<std::size_t>();
+  if (v.is_number_integer() && v.get<long long>() >= 0) return static_cast<std::size_t>(v.get<long long>());
+  return std::nullopt;
+}
 
 }  // namespace orisande::commun

@@ -12,6 +12,7 @@
 #include "commandes/commandes_config.hpp"
 #include "commandes/dialogues.hpp"
 #include "commandes/etat.hpp"
+#include "shell/evenements.hpp"
 #include "shell/fenetre.hpp"
 
 namespace orisande::shell {
@@ -65,16 +66,8 @@ void poser_icone() {
   g_list_free_full(icones, g_object_unref);
 }
 
-// Le script qui remet un culte ouvert à la page : l'événement « orisande-ouvrir-culte » sur
-// `window`. Le détail est du JSON tout en ASCII, donc aussi une expression JavaScript valide.
-// WebKit annonce la fin du chargement quand le document est encore « interactive », avant que
-// les modules de la page n'aient tourné : l'événement attend alors « load », qui vient après eux.
-std::string script_culte_ouvert(const Json& detail) {
-  return "(() => { const envoyer = () => window.dispatchEvent(new CustomEvent(\"orisande-ouvrir-culte\", {detail: " +
-         detail.dump(-1, ' ', true, Json::error_handler_t::replace) +
-         "})); if (document.readyState === \"complete\") envoyer(); "
-         "else window.addEventListener(\"load\", envoyer, {once: true}); })();";
-}
+// Le script qui remet un culte ouvert à la page : l'événement « orisande-ouvrir-culte ».
+std::string script_culte_ouvert(const Json& detail) { return script_evenement("orisande-ouvrir-culte", detail); }
 
 // Lit le culte enregistré dans `fichier` exactement comme la commande `charger_config`.
 Json lire_culte_ouvert(GFile* fichier) {

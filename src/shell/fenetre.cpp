@@ -145,6 +145,7 @@ Fenetre::Fenetre(GtkApplication* application, const commandes::Etat& etat, const
                                               options.automation ? options.reponses_dialogues : std::nullopt);
   contexte_ =
       std::make_unique<commandes::Contexte>(commandes::Contexte{etat, *dialogues_, commandes::lanceur_bureau()});
+  projection_ = std::make_unique<Projection>(fenetre_, vue_, options.automation);
   installer_pont(contenu, *this);
   g_object_unref(contenu);
 
@@ -165,6 +166,7 @@ gboolean Fenetre::etat_change(GtkWidget* /*widget*/, GdkEventWindowState* evenem
 
 void Fenetre::detruite(GtkWidget* /*widget*/, gpointer fenetre) {
   auto* f = static_cast<Fenetre*>(fenetre);
+  f->projection_->fermer();
   f->fenetre_ = nullptr;
   f->vue_ = nullptr;
 }

@@ -12,6 +12,7 @@
 #include "commandes/commandes.hpp"
 #include "commandes/pont.hpp"
 #include "shell/dialogues_gtk.hpp"
+#include "shell/projection.hpp"
 
 namespace orisande::shell {
 
@@ -41,6 +42,8 @@ class Fenetre {
   commandes::Contexte& contexte() { return *contexte_; }
   /// Exécute une opération de fenêtre demandée par la page (fil principal).
   Resultat<Json> operer(commandes::OperationFenetre operation);
+  /// La projection en direct (écran de projection et présentation).
+  Projection& projection() { return *projection_; }
 
  private:
   static gboolean etat_change(GtkWidget* widget, GdkEventWindowState* evenement, gpointer fenetre);
@@ -50,6 +53,7 @@ class Fenetre {
   WebKitWebView* vue_ = nullptr;
   std::unique_ptr<DialoguesGtk> dialogues_;
   std::unique_ptr<commandes::Contexte> contexte_;
+  std::unique_ptr<Projection> projection_;
   bool plein_ecran_ = false;
 };
 

@@ -4,10 +4,9 @@
 #include <memory>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "commandes/commandes.hpp"
 #include "commandes/pont.hpp"
+#include "shell/evenements.hpp"
 #include "shell/fenetre.hpp"
 #include "shell/page_embarquee.hpp"
 
@@ -33,10 +32,7 @@ struct Avancement {
 // Sur le fil principal : la page reçoit l'événement « orisande-progression » sur `window`.
 gboolean annoncer_avancement(gpointer donnees) {
   std::unique_ptr<Avancement> a(static_cast<Avancement*>(donnees));
-  const std::string script =
-      fmt::format(R"(window.dispatchEvent(new CustomEvent("orisande-progression",{{detail:{{faits:{},total:{}}}}}));)",
-                  a->faits, a->total);
-  webkit_web_view_evaluate_javascript(a->vue, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  envoyer_evenement(a->vue, "orisande-progression", Json{{"faits", a->faits}, {"total", a->total}});
   g_object_unref(a->vue);
   return G_SOURCE_REMOVE;
 }
@@ -101,6 +97,9 @@ Resultat<Json> traiter(Fenetre& fenetre, const std::string& texte, JSCContext* j
   auto message = commandes::lire_message_pont(texte, adresse ? adresse : "");
   if (!message) return erreur(message.error());
   if (const auto* operation = std::get_if<commandes::OperationFenetre>(&*message)) return fenetre.operer(*operation);
+  if (const auto* projection = std::get_if<commandes::MessageProjection>(&*message)) {
+    return fenetre.projection().operer(projection->operation, projection->arguments);
+  }
   const auto& appel = std::get<commandes::MessageCommande>(*message);
   auto pret = commandes::preparer_appel(appel.commande, appel.arguments);
   if (!pret) return erreur(pret.error());

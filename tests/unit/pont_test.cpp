@@ -46,6 +46,32 @@ TEST(MessagePont, LitLesOperationsDeFenetre) {
   }
 }
 
+TEST(MessagePont, LitLesOperationsDeProjection) {
+  struct Cas {
+    std::string operation;
+    commandes::OperationProjection attendue;
+  };
+  using enum commandes::OperationProjection;
+  for (const auto& c : std::vector<Cas>{{"ecrans", ecrans},
+                                        {"demarrer", demarrer},
+                                        {"mouvement", mouvement},
+                                        {"deck", deck},
+                                        {"ecran", ecran},
+                                        {"laser", laser},
+                                        {"terminer", terminer},
+                                        {"etat", etat}}) {
+    SCOPED_TRACE(c.operation);
+    auto m = commandes::lire_message_pont(R"({"projection":")" + c.operation + R"(","arguments":{"x":1}})", page);
+    ASSERT_TRUE(m) << m.error();
+    const auto& p = std::get<commandes::MessageProjection>(*m);
+    EXPECT_EQ(p.operation, c.attendue);
+    EXPECT_EQ(p.arguments.dump(), R"({"x":1})");
+  }
+  auto sans = commandes::lire_message_pont(R"({"projection":"terminer"})", page);
+  ASSERT_TRUE(sans);
+  EXPECT_EQ(std::get<commandes::MessageProjection>(*sans).arguments, Json::object());
+}
+
 TEST(MessagePont, RefuseCeQuiNEstPasUnAppelDeLaPage) {
   struct Cas {
     std::string texte;
@@ -67,6 +93,10 @@ TEST(MessagePont, RefuseCeQuiNEstPasUnAppelDeLaPage) {
       {R"({"commande":["infos_app"]})", page, "Message du pont sans commande"},
       {R"({"fenetre":"fermer"})", page, "Opération de fenêtre inconnue : « fermer »"},
       {R"({"fenetre":3})", page, "Opération de fenêtre inconnue : « 3 »"},
+      {R"({"projection":"eteindre"})", page, "Opération de projection inconnue : « eteindre »"},
+      {R"({"projection":null})", page, "Opération de projection inconnue : « null »"},
+      {R"({"projection":"mouvement","arguments":[1]})", page,
+       "Arguments de la projection « mouvement » illisibles : un objet est attendu"},
       {"{\"commande\":\"\xff\"}", page, "Message du pont illisible : "},
   };
   for (const auto& c : cas) {
