@@ -23,6 +23,8 @@
       pleinEcran: (actif) => envoyer({ fenetre: actif ? "plein_ecran" : "quitter_plein_ecran" }),
       /** Vrai quand la fenêtre est en plein écran. */
       estPleinEcran: () => envoyer({ fenetre: "est_plein_ecran" }),
+      /** Opération `operation` de la projection en direct, avec l'objet de ses arguments. */
+      projection: (operation, args = {}) => envoyer({ projection: operation, arguments: args }),
     }),
     writable: false,
     configurable: false,

@@ -50,10 +50,13 @@ struct OptionsPage {
 
 class PageTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { preparer_bureau(Ecrans::un); }
+
+  /// Les données de démonstration pour l'API de test, et le bureau (un écran ou deux).
+  static void preparer_bureau(Ecrans ecrans) {
     demo_ = std::make_unique<test::DossierTemporaire>();
     copier_demo_pour_serveur(demo_->chemin());
-    auto b = BureauVirtuel::demarrer();
+    auto b = BureauVirtuel::demarrer(ecrans);
     if (b) {
       bureau_ = std::move(*b);
     } else {

@@ -12,7 +12,7 @@ import { brancherEditeur, editeurOuvert, fermerEditeur } from "./vues/editeur.js
 import { brancherFormulaire, chargerDeroulements, lireFormulaire, remplirFormulaire } from "./vues/formulaire.js";
 import { message } from "./vues/messages.js";
 import { brancherPlan } from "./vues/plan.js";
-import { brancherProjection, projeter } from "./vues/projection.js";
+import { brancherProjection, lancerProjection, toucheProjection } from "./vues/projection.js";
 
 const SUIVANTE = new Set(["ArrowRight", "ArrowDown", "PageDown", " "]);
 const PRECEDENTE = new Set(["ArrowLeft", "ArrowUp", "PageUp"]);
@@ -28,9 +28,12 @@ function dansUnChamp(element) {
 }
 
 function touche(ev) {
+  if (etat.projection) {
+    if (!ev.ctrlKey && !ev.altKey && !ev.metaKey) toucheProjection(ev, dansUnChamp(document.activeElement));
+    return;
+  }
   if (ev.key === "Escape") {
-    if (etat.projection) projeter(false);
-    else if (aproposOuvert()) fermerApropos();
+    if (aproposOuvert()) fermerApropos();
     else if (editeurOuvert()) fermerEditeur();
     return;
   }
@@ -47,8 +50,10 @@ function touche(ev) {
   } else if (ev.key === "End") {
     ev.preventDefault();
     if (etat.deck) afficher(etat.deck.slides.length - 1);
-  } else if (ev.key === "f" || ev.key === "F") {
-    if (etat.deck || etat.projection) projeter(!etat.projection);
+  } else if (ev.key === "f" || ev.key === "F" || ev.key === "F5") {
+    // F5 : la touche « lancer le diaporama » des télécommandes de présentation.
+    ev.preventDefault();
+    lancerProjection();
   }
 }
 

@@ -49,6 +49,40 @@ export async function fenetreEnPleinEcran() {
   }
 }
 
+/**
+ * Opération `operation` de la projection en direct (« ecrans », « demarrer », « mouvement »,
+ * « deck », « ecran », « laser », « terminer », « etat ») ; sa réponse JSON.
+ */
+export async function projection(operation, args = {}) {
+  const api = interfaceNative();
+  try {
+    return await api.projection(operation, args);
+  } catch (e) {
+    throw enErreur(e);
+  }
+}
+
+/**
+ * Appelle `traiter(detail)` à chaque changement de la présentation en direct :
+ * {en_cours, index, total, noir, debut}.
+ */
+export function suivrePresentation(traiter) {
+  window.addEventListener("orisande-presentation", (ev) => {
+    const d = ev.detail;
+    if (d && typeof d === "object" && Number.isInteger(d.index) && Number.isInteger(d.total)) traiter(d);
+  });
+}
+
+/**
+ * Appelle `traiter(detail)` quand un écran est branché ou débranché :
+ * {evenement: « ajoute » | « retire » | « debranche », ecrans, ecran}.
+ */
+export function suivreEcrans(traiter) {
+  window.addEventListener("orisande-ecrans", (ev) => {
+    if (ev.detail && Array.isArray(ev.detail.ecrans)) traiter(ev.detail);
+  });
+}
+
 /** Appelle `traiter(detail)` à chaque nouvelle de l'avancement d'une construction : {faits, total}. */
 export function suivreProgression(traiter) {
   window.addEventListener("orisande-progression", (ev) => {

@@ -6,7 +6,7 @@ import { esc, texteErreur } from "../texte.js";
 import { chargerPericope, lireFormulaire, remplirFormulaire } from "./formulaire.js";
 import { message, viderMessages } from "./messages.js";
 import { fermerConstruction, montrerProgressionConstruction, ouvrirConstruction } from "./dialogues.js";
-import { rendreDeck } from "./apercu.js";
+import { marquerPerime, recevoirDeck } from "./apercu.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -54,12 +54,14 @@ export async function construire({ afficherProgression = false } = {}) {
       await new Promise((fin) => requestAnimationFrame(() => fin()));
     }
     const deck = await appeler("construire", { config });
-    rendreDeck(deck);
+    recevoirDeck(deck);
     const p = deck.pericope ?? {};
     message("ok", esc(`${deck.slides.length} slides — ${p.titre_fr ?? ""} (${deck.date_fr}).`));
     if (deck.avertissements && deck.avertissements.length) message("alerte", liste(deck.avertissements));
     return deck;
   } catch (e) {
+    // Un deck plus ancien ne doit pas passer pour celui du formulaire : il reste marqué périmé.
+    marquerPerime(true);
     message("erreur", esc(texteErreur(e)));
     return null;
   } finally {

@@ -2,6 +2,7 @@
 
 import { couleurAccent, htmlSlide, titreVignette } from "../dessin_slide.js";
 import { CLE_VIGNETTES, ecrireStockage, etat, lireStockage } from "../etat.js";
+import { indexEquivalent } from "../position.js";
 import { fermerEditeur } from "./editeur.js";
 import { amenerEnVue, changerActif } from "./mise_en_valeur.js";
 import { filtrerPlan, marquerEtape, rendrePlan } from "./plan.js";
@@ -105,7 +106,7 @@ function rendreVignettes(deck) {
   vignetteActive = null;
   bande.onclick = (ev) => {
     const v = ev.target.closest("button.vignette");
-    if (v) afficher(Number(v.dataset.i));
+    if (v) choisir(Number(v.dataset.i));
   };
   observer(bande);
 }
@@ -119,15 +120,46 @@ export function redessinerVignette(i) {
   dessinerVignette(v);
 }
 
-/** Montre un deck construit : plan, vignettes, première slide. */
-export function rendreDeck(deck) {
+/** Montre un deck construit : plan, vignettes, et la slide `index` (la première par défaut). */
+export function rendreDeck(deck, index = 0) {
   etat.deck = deck;
   $("plan_compteur").textContent = `${deck.plan.length} étapes`;
-  rendrePlan(deck, afficher);
+  rendrePlan(deck, choisir);
   filtrerPlan();
   fermerEditeur();
   rendreVignettes(deck);
-  afficher(0);
+  afficher(index);
+}
+
+/**
+ * Une slide choisie dans le plan ou les vignettes : montrée dans l'aperçu, ou demandée à la
+ * projection en cours (événement « orisande-aller »).
+ */
+function choisir(i) {
+  if (etat.projection) document.dispatchEvent(new CustomEvent("orisande-aller", { detail: { index: i } }));
+  else afficher(i);
+}
+
+/**
+ * Un deck qui vient d'être construit d'après le formulaire. Hors projection il est montré à la
+ * place de l'ancien, sur la même slide (par sa clé) ; pendant la projection il attend
+ * « Mettre à jour l'écran » (événement « orisande-deck-en-attente »).
+ */
+export function recevoirDeck(deck) {
+  marquerPerime(false);
+  if (etat.projection) {
+    document.dispatchEvent(new CustomEvent("orisande-deck-en-attente", { detail: deck }));
+    return;
+  }
+  rendreDeck(deck, etat.deck ? indexEquivalent(etat.deck, etat.index, deck) : 0);
+}
+
+/** Marque l'aperçu comme à jour ou non avec le formulaire ; un aperçu périmé le montre. */
+export function marquerPerime(perime) {
+  etat.perime = perime;
+  const visible = perime && Boolean(etat.deck) && !etat.projection;
+  $("perime").hidden = !visible;
+  $("scene").classList.toggle("perime-scene", visible);
 }
 
 /** Montre la slide `i` (ramenée dans le deck). */
@@ -178,6 +210,8 @@ export function brancherApercu() {
   interrupteur.addEventListener("change", () => basculerVignettes(interrupteur.checked));
   new ResizeObserver(() => dimensionner()).observe($("scene"));
   $("vignettes").addEventListener("transitionend", dimensionner);
+  document.addEventListener("orisande-formulaire-change", () => marquerPerime(true));
+  $("btn_reconstruire").addEventListener("click", () => $("btn_construire").click());
   dimensionner();
 }
 

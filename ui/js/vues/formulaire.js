@@ -52,6 +52,11 @@ function estDernier(cle, jeton) {
   return derniers.get(cle) === jeton;
 }
 
+/** Annonce que le formulaire a changé : l'aperçu construit avant n'est plus à jour. */
+function signalerChangement() {
+  document.dispatchEvent(new CustomEvent("orisande-formulaire-change"));
+}
+
 /** Copie le formulaire dans `etat.config`, la garde dans le stockage local et la rend. */
 export function lireFormulaire() {
   const config = etat.config ?? {};
@@ -100,6 +105,7 @@ export function remplirFormulaire(config) {
   chargerPericope();
   for (const slot of SLOTS) verifierCantique(champCantique(slot));
   for (const lecture of LECTURES) verifierReference($(lecture));
+  signalerChangement();
 }
 
 /** Remplit la liste des déroulements. */
@@ -267,6 +273,7 @@ export async function choisirLogo() {
     if (chemin === null || chemin === undefined) return;
     etat.config.logo = chemin;
     lireFormulaire();
+    signalerChangement();
     afficherLogo();
   } catch (e) {
     message("erreur", esc(texteErreur(e)));
@@ -277,6 +284,7 @@ export async function choisirLogo() {
 export function retirerLogo() {
   etat.config.logo = "";
   lireFormulaire();
+  signalerChangement();
   afficherLogo();
 }
 
@@ -318,8 +326,13 @@ export function brancherFormulaire() {
     ev.preventDefault();
     $("date").value = lien.dataset.date;
     lireFormulaire();
+    signalerChangement();
     chargerPericope();
   });
+  // Toute saisie dans le panneau change ce que construirait « Construire l'aperçu ».
+  const panneau = document.querySelector(".panneau");
+  panneau.addEventListener("input", signalerChangement);
+  panneau.addEventListener("change", signalerChangement);
   $("btn_logo").addEventListener("click", choisirLogo);
   $("btn_logo_retirer").addEventListener("click", retirerLogo);
 }

@@ -1,57 +1,411 @@
-// La projection : la slide seule en plein écran sur fond noir, clics pour avancer, pointeur laser.
+// La projection en direct. Avec un second écran : l'écran de projection (une fenêtre à part sur
+// le projecteur) et, dans la fenêtre principale, la console (slide à l'écran, suivante, temps,
+// écran noir) à côté du formulaire. Avec un seul écran : la slide seule en plein écran dans la
+// fenêtre principale. Dans les deux cas, la présentation (slide, écran noir) est tenue par le
+// programme : chaque touche lui demande un mouvement, et la page montre ce qu'il répond.
 
-import { etat } from "../etat.js";
-import { fenetreEnPleinEcran, pleinEcranFenetre } from "../pont.js";
-import { afficher, dimensionner } from "./apercu.js";
+import { cadrer } from "../cadre.js";
+import { couleurAccent, htmlSlide } from "../dessin_slide.js";
+import { ecrireStockage, etat, lireStockage } from "../etat.js";
+import {
+  fenetreEnPleinEcran,
+  pleinEcranFenetre,
+  projection,
+  suivreEcrans,
+  suivrePresentation,
+} from "../pont.js";
+import { indexEquivalent, slidesDifferentes } from "../position.js";
+import { esc, texteErreur } from "../texte.js";
+import { afficher, dimensionner, marquerPerime, rendreDeck } from "./apercu.js";
+import { fermerEditeur } from "./editeur.js";
+import { message } from "./messages.js";
 
 const $ = (id) => document.getElementById(id);
 
+const CLE_ECRAN = "orisande.ecran";
 const RETARDS_DIMENSION = [0, 200, 500, 1000, 1600];
 const DELAI_SYNCHRONISATION = 1500;
 const DELAI_LASER = 2000;
+const DELAI_RECONSTRUCTION = 1200;
+
+const SUIVANTE = new Set(["ArrowRight", "ArrowDown", "PageDown", " ", "Enter"]);
+const PRECEDENTE = new Set(["ArrowLeft", "ArrowUp", "PageUp", "Backspace"]);
 
 let dernierBasculement = 0;
 let minuterieLaser = null;
+let minuterieTemps = null;
+let saisie = "";
+let ecrans = [];
+let ecranPublic = null;
+let construireDeck = null;
+let reconstruction = null;
 
-/** Entre en projection (`actif` vrai) ou en sort. */
-export async function projeter(actif) {
-  etat.projection = Boolean(actif);
-  dernierBasculement = performance.now();
-  document.body.classList.toggle("projection", etat.projection);
-  if (!etat.projection) cacherLaser();
-  try {
-    await pleinEcranFenetre(etat.projection);
-  } catch {
-    // Sans la fenêtre d'Orisande : le plein écran du document.
-    try {
-      if (etat.projection) {
-        await document.documentElement.requestFullscreen();
-      } else if (document.fullscreenElement) {
-        await document.exitFullscreen();
-      }
-    } catch {
-      // Refusé : la projection reste dans la fenêtre.
-    }
+/** Vrai quand la projection passe par la console et l'écran de projection. */
+function enConsole() {
+  return etat.projection && etat.modeProjection === "double";
+}
+
+// --- Ce que le programme répond ---
+
+function etapeDe(index) {
+  const plan = etat.deck ? etat.deck.plan : [];
+  let entree = null;
+  for (const e of plan) if (e.index <= index) entree = e;
+  return entree;
+}
+
+function dessinerDans(element, index, classe) {
+  const s = etat.deck && etat.deck.slides[index];
+  element.className = `slide slide-dessin${classe ? ` ${classe}` : ""}`;
+  if (!s) {
+    element.classList.add("fin");
+    element.textContent = "Fin du culte";
+    return;
   }
+  element.style.setProperty("--accent", couleurAccent(etat.deck));
+  element.innerHTML = htmlSlide(etat.deck, s, index);
+}
+
+function cadrerConsole() {
+  for (const [slide, cadre] of [
+    ["console_slide", "console_cadre"],
+    ["console_suivante", "console_cadre_suivante"],
+  ]) {
+    const c = $(cadre);
+    cadrer($(slide), c.clientWidth - 6, c.clientHeight - 6, 40);
+  }
+}
+
+function formatDuree(ms) {
+  const s = Math.max(0, Math.floor(ms / 1000));
+  const h = Math.floor(s / 3600);
+  const m = Math.floor((s % 3600) / 60);
+  return `${h}:${String(m).padStart(2, "0")}:${String(s % 60).padStart(2, "0")}`;
+}
+
+function majTemps() {
+  const d = etat.direct;
+  $("console_ecoule").textContent = d && Number.isFinite(d.debut) ? formatDuree(Date.now() - d.debut) : "0:00:00";
+  $("console_horloge").textContent = new Date().toLocaleTimeString("fr-FR", { hour: "2-digit", minute: "2-digit" });
+}
+
+function majBoutonNoir(noir) {
+  const bouton = $("btn_noir");
+  bouton.setAttribute("aria-pressed", noir ? "true" : "false");
+  bouton.textContent = noir ? "Écran noir — rallumer (B)" : "Écran noir (B)";
+}
+
+function rendreConsole() {
+  const d = etat.direct;
+  if (!d || !etat.deck) return;
+  const entree = etapeDe(d.index);
+  $("console_compteur").textContent = `${d.index + 1} / ${d.total}`;
+  $("console_etape").textContent = entree ? `${entree.fr} — ${entree.mg}` : "";
+  dessinerDans($("console_slide"), d.index, d.noir ? "noir" : "");
+  dessinerDans($("console_suivante"), d.index + 1, "");
+  majBoutonNoir(d.noir);
+  majTemps();
+}
+
+function recevoirPresentation(d) {
+  if (!etat.projection) return;
+  etat.direct = d;
+  if (!d.en_cours) return;
+  // Plan et vignettes suivent la slide à l'écran.
+  if (etat.index !== d.index) afficher(d.index);
+  if (enConsole()) {
+    rendreConsole();
+  } else {
+    $("ecran_noir").hidden = !d.noir;
+  }
+}
+
+/** Demande un mouvement au programme : « suivante », « precedente », « premiere », « derniere », « noir », ou « aller » / « etape » avec un rang. */
+export async function bouger(geste, valeur) {
+  if (!etat.projection) return;
+  try {
+    const args = valeur === undefined ? { geste } : { geste, valeur };
+    recevoirPresentation(await projection("mouvement", args));
+  } catch (e) {
+    message("erreur", esc(texteErreur(e)));
+  }
+}
+
+// --- Écrans ---
+
+function ecranRetenu() {
+  try {
+    const e = JSON.parse(lireStockage(CLE_ECRAN) ?? "null");
+    return e && typeof e === "object" ? e : null;
+  } catch {
+    return null;
+  }
+}
+
+function retenirEcran(e) {
+  if (!e) return;
+  const { modele, x, y, largeur, hauteur } = e;
+  ecrireStockage(CLE_ECRAN, JSON.stringify({ modele, x, y, largeur, hauteur }));
+}
+
+function nomEcran(e) {
+  return `${e.modele || `Écran ${e.numero + 1}`} (${e.largeur} × ${e.hauteur})`;
+}
+
+function majChoixEcran() {
+  const autres = ecrans.filter((e) => !e.principal);
+  const choix = $("choix_ecran");
+  choix.innerHTML = autres
+    .map((e) => `<option value="${esc(e.numero)}">${esc(nomEcran(e))}</option>`)
+    .join("");
+  if (ecranPublic) choix.value = String(ecranPublic.numero);
+  $("console_choix").hidden = autres.length < 2 && ecranPublic !== null;
+}
+
+function alerteConsole(texte, offrirRebranchement) {
+  $("console_alerte").hidden = !texte;
+  $("console_alerte_texte").textContent = texte;
+  $("btn_rebrancher").hidden = !offrirRebranchement;
+}
+
+async function projeterSur(numero) {
+  try {
+    ecranPublic = await projection("ecran", { numero });
+    retenirEcran(ecranPublic);
+    alerteConsole("", false);
+    majChoixEcran();
+  } catch (e) {
+    message("erreur", esc(texteErreur(e)));
+  }
+}
+
+function recevoirEcrans(d) {
+  ecrans = d.ecrans;
+  ecranPublic = d.ecran ?? null;
+  if (!enConsole()) return;
+  majChoixEcran();
+  if (d.evenement === "debranche") {
+    alerteConsole("Écran de projection débranché", ecrans.some((e) => !e.principal));
+  } else if (!ecranPublic && ecrans.some((e) => !e.principal)) {
+    alerteConsole("Un écran vient d'être branché.", true);
+  }
+}
+
+// --- Entrer, sortir ---
+
+function passerEnModeSimple(actif) {
+  document.body.classList.toggle("projection", actif);
+  $("ecran_noir").hidden = true;
+  if (!actif) cacherLaser();
+  dernierBasculement = performance.now();
+  const basculer = async () => {
+    try {
+      await pleinEcranFenetre(actif);
+    } catch {
+      try {
+        if (actif) {
+          await document.documentElement.requestFullscreen();
+        } else if (document.fullscreenElement) {
+          await document.exitFullscreen();
+        }
+      } catch {
+        // Refusé : la projection reste dans la fenêtre.
+      }
+    }
+  };
+  basculer();
   // Certains bureaux animent le passage en plein écran : la taille se reprend plusieurs fois.
   for (const retard of RETARDS_DIMENSION) setTimeout(dimensionner, retard);
 }
 
-/** Sort de la projection quand la fenêtre a quitté le plein écran par un autre moyen. */
+function passerEnConsole(actif) {
+  document.body.classList.toggle("console", actif);
+  $("console").hidden = !actif;
+  clearInterval(minuterieTemps);
+  minuterieTemps = actif ? setInterval(majTemps, 1000) : null;
+  saisie = "";
+  $("console_saisie").textContent = "";
+  if (actif) {
+    alerteConsole("", false);
+    majChoixEcran();
+    majMiseAJour();
+    requestAnimationFrame(() => {
+      cadrerConsole();
+      rendreConsole();
+    });
+  } else {
+    requestAnimationFrame(dimensionner);
+  }
+}
+
+/**
+ * Lance la projection du deck à jour : construit d'abord quand il n'y a pas de deck ou que le
+ * formulaire a changé ; une construction qui échoue empêche la projection et le dit.
+ */
+export async function lancerProjection() {
+  if (etat.projection) return;
+  if (!etat.deck || etat.perime) {
+    const deck = construireDeck ? await construireDeck({ afficherProgression: true }) : null;
+    if (!deck) {
+      message("erreur", esc("Projection impossible : l'aperçu n'a pas pu être construit (voir le message ci-dessous)."));
+      return;
+    }
+  }
+  fermerEditeur();
+  let reponse;
+  try {
+    reponse = await projection("demarrer", { deck: etat.deck, index: etat.index, ecran: ecranRetenu() });
+  } catch (e) {
+    message("erreur", esc(`Projection impossible : ${texteErreur(e)}`));
+    return;
+  }
+  etat.projection = true;
+  etat.modeProjection = reponse.mode;
+  // Le clavier va aux slides : « Projeter » ne garde pas le focus (Entrée, Espace : slide suivante).
+  if (document.activeElement && document.activeElement.matches("button")) document.activeElement.blur();
+  etat.direct = reponse.etat;
+  ecrans = reponse.ecrans ?? [];
+  ecranPublic = reponse.ecran ?? null;
+  if (reponse.mode === "double") {
+    retenirEcran(ecranPublic);
+    passerEnConsole(true);
+  } else {
+    passerEnModeSimple(true);
+  }
+  recevoirPresentation(reponse.etat);
+}
+
+/** Termine la projection ; l'aperçu reprend sur la slide qui était à l'écran. */
+export async function terminerProjection() {
+  if (!etat.projection) return;
+  const mode = etat.modeProjection;
+  const index = etat.direct ? etat.direct.index : etat.index;
+  etat.projection = false;
+  etat.modeProjection = null;
+  clearTimeout(reconstruction);
+  try {
+    await projection("terminer");
+  } catch {
+    // La fenêtre d'Orisande absente : rien à arrêter de son côté.
+  }
+  if (mode === "double") passerEnConsole(false);
+  else passerEnModeSimple(false);
+  if (etat.enAttente) {
+    const nouveau = etat.enAttente;
+    etat.enAttente = null;
+    rendreDeck(nouveau, indexEquivalent(etat.deck, index, nouveau));
+  } else {
+    afficher(index);
+  }
+  marquerPerime(etat.perime);
+}
+
+/** Entre en projection (`actif` vrai) ou en sort. */
+export function projeter(actif) {
+  return actif ? lancerProjection() : terminerProjection();
+}
+
+/** Sort de la projection quand la fenêtre a quitté le plein écran par un autre moyen (un seul écran). */
 export async function synchroniserProjection() {
-  if (!etat.projection || performance.now() - dernierBasculement < DELAI_SYNCHRONISATION) return;
+  if (!etat.projection || enConsole() || performance.now() - dernierBasculement < DELAI_SYNCHRONISATION) return;
   let pleinEcran = true;
   try {
     pleinEcran = await fenetreEnPleinEcran();
   } catch {
     pleinEcran = Boolean(document.fullscreenElement);
   }
-  if (!pleinEcran && etat.projection) projeter(false);
+  if (!pleinEcran && etat.projection && !enConsole()) terminerProjection();
 }
 
-/** Montre le pointeur laser sous la souris ; il s'efface deux secondes après le dernier mouvement. */
+// --- Mise à jour de l'écran pendant la projection ---
+
+function majMiseAJour() {
+  const bouton = $("btn_mettre_a_jour");
+  const n = etat.enAttente ? slidesDifferentes(etat.deck, etat.enAttente) : 0;
+  bouton.hidden = !(etat.projection && etat.enAttente);
+  bouton.textContent =
+    n > 0 ? `Mettre à jour l'écran (${n} ${n > 1 ? "slides modifiées" : "slide modifiée"})` : "Mettre à jour l'écran";
+}
+
+/** Un deck construit pendant la projection attend « Mettre à jour l'écran ». */
+export function proposerMiseAJour(deck) {
+  etat.enAttente = deck;
+  majMiseAJour();
+}
+
+async function mettreAJourEcran() {
+  const nouveau = etat.enAttente;
+  if (!nouveau || !etat.projection) return;
+  const index = indexEquivalent(etat.deck, etat.direct ? etat.direct.index : etat.index, nouveau);
+  try {
+    const d = await projection("deck", { deck: nouveau, index });
+    etat.enAttente = null;
+    rendreDeck(nouveau, index);
+    recevoirPresentation(d);
+    majMiseAJour();
+  } catch (e) {
+    message("erreur", esc(texteErreur(e)));
+  }
+}
+
+// Pendant la projection, le formulaire modifié est reconstruit pour la console après un moment
+// de calme ; rien n'atteint l'assemblée avant « Mettre à jour l'écran ».
+function formulaireChange() {
+  if (!etat.projection || !construireDeck) return;
+  clearTimeout(reconstruction);
+  reconstruction = setTimeout(() => construireDeck(), DELAI_RECONSTRUCTION);
+}
+
+// --- Clavier ---
+
+/**
+ * Les touches de la projection (console ou plein écran), celles des télécommandes de
+ * présentation comprises ; vrai quand la touche a servi. Échap termine la projection.
+ */
+export function toucheProjection(ev, dansUnChamp) {
+  if (!etat.projection) return false;
+  if (dansUnChamp) return false;
+  // Entrée et Espace sur un bouton de la console appuient le bouton.
+  const sur = document.activeElement;
+  if ((ev.key === "Enter" || ev.key === " ") && sur && sur.matches("button, select, a, summary")) return false;
+  let geste = null;
+  let valeur;
+  if (ev.key === "Escape") {
+    terminerProjection();
+  } else if (/^[0-9]$/.test(ev.key)) {
+    saisie = (saisie + ev.key).slice(-4);
+  } else if (ev.key === "Enter" && saisie) {
+    geste = "aller";
+    valeur = Math.max(Number.parseInt(saisie, 10) - 1, 0);
+    saisie = "";
+  } else if (ev.key === "Backspace" && saisie) {
+    saisie = saisie.slice(0, -1);
+  } else if (SUIVANTE.has(ev.key)) {
+    geste = "suivante";
+  } else if (PRECEDENTE.has(ev.key)) {
+    geste = "precedente";
+  } else if (ev.key === "Home") {
+    geste = "premiere";
+  } else if (ev.key === "End") {
+    geste = "derniere";
+  } else if (ev.key === "b" || ev.key === "B" || ev.key === ".") {
+    geste = "noir";
+  } else if (ev.key === "f" || ev.key === "F") {
+    terminerProjection();
+  } else if (ev.key !== "F5") {
+    return false;
+  }
+  ev.preventDefault();
+  $("console_saisie").textContent = saisie ? `Aller à la slide ${saisie}…` : "";
+  if (geste) bouger(geste, valeur);
+  return true;
+}
+
+// --- Pointeur laser ---
+
+/** Montre le pointeur laser sous la souris (projection dans la fenêtre) ; il s'efface deux secondes après le dernier mouvement. */
 export function bougerLaser(ev) {
-  if (!etat.projection) return;
+  if (!etat.projection || enConsole()) return;
   const laser = $("laser");
   const scene = $("scene").getBoundingClientRect();
   laser.style.left = `${ev.clientX - scene.left}px`;
@@ -69,19 +423,68 @@ export function cacherLaser() {
   $("laser").classList.remove("visible", "efface");
 }
 
-/** Branche la scène et le bouton « Projeter » ; `construire` lance une construction avec progression. */
+// La souris sur la slide de la console : le point laser au même endroit sur l'écran de projection.
+let laserPrevu = null;
+function laserConsole(ev) {
+  if (!enConsole()) return;
+  const cadre = $("console_slide").getBoundingClientRect();
+  const position = {
+    x: (ev.clientX - cadre.left) / cadre.width,
+    y: (ev.clientY - cadre.top) / cadre.height,
+  };
+  if (laserPrevu) {
+    laserPrevu.position = position;
+    return;
+  }
+  laserPrevu = { position };
+  requestAnimationFrame(() => {
+    const p = laserPrevu.position;
+    laserPrevu = null;
+    projection("laser", p).catch(() => {});
+  });
+}
+
+/** Branche la scène, « Projeter » et la console ; `construire` lance une construction (avec progression sur demande). */
 export function brancherProjection(construire) {
+  construireDeck = construire;
   const scene = $("scene");
   scene.addEventListener("mousemove", bougerLaser);
   scene.addEventListener("mouseleave", cacherLaser);
   $("slide").addEventListener("click", (ev) => {
+    if (!etat.projection || enConsole()) return;
+    bouger(ev.clientX >= window.innerWidth / 2 ? "suivante" : "precedente");
+  });
+  $("btn_projeter").addEventListener("click", () => lancerProjection());
+  $("btn_noir").addEventListener("click", () => bouger("noir"));
+  $("btn_terminer").addEventListener("click", () => terminerProjection());
+  $("btn_mettre_a_jour").addEventListener("click", mettreAJourEcran);
+  $("btn_rebrancher").addEventListener("click", () => {
+    const autre = ecrans.find((e) => !e.principal);
+    if (autre) projeterSur(autre.numero);
+  });
+  $("choix_ecran").addEventListener("change", (ev) => projeterSur(Number(ev.target.value)));
+  const slideConsole = $("console_slide");
+  slideConsole.addEventListener("mousemove", laserConsole);
+  slideConsole.addEventListener("mouseleave", () => {
+    if (enConsole()) projection("laser", {}).catch(() => {});
+  });
+  // Un bouton cliqué à la souris rend le clavier aux slides (Espace, Entrée : slide suivante).
+  document.addEventListener("click", (ev) => {
+    if (etat.projection && ev.detail > 0) ev.target.closest("button")?.blur();
+  });
+  document.addEventListener("orisande-aller", (ev) => {
     if (!etat.projection) return;
-    afficher(ev.clientX >= window.innerWidth / 2 ? etat.index + 1 : etat.index - 1);
+    const { index, etape } = ev.detail ?? {};
+    if (Number.isInteger(etape)) bouger("etape", etape);
+    else if (Number.isInteger(index)) bouger("aller", index);
   });
-  $("btn_projeter").addEventListener("click", async () => {
-    if (!etat.deck) await construire({ afficherProgression: true });
-    if (etat.deck) projeter(true);
-  });
+  document.addEventListener("orisande-formulaire-change", formulaireChange);
+  document.addEventListener("orisande-deck-en-attente", (ev) => proposerMiseAJour(ev.detail));
+  suivrePresentation(recevoirPresentation);
+  suivreEcrans(recevoirEcrans);
+  new ResizeObserver(() => {
+    if (enConsole()) cadrerConsole();
+  }).observe($("console"));
   window.addEventListener("resize", () => {
     dimensionner();
     synchroniserProjection();

@@ -1,0 +1,12 @@
+// Le cadre d'une slide dessinée : la plus grande taille 16:9 dans une place donnée.
+
+/**
+ * Donne à l'élément `slide` la plus grande largeur 16:9 qui tient dans `largeur` × `hauteur`
+ * pixels (au moins `minimum`) et la variable --pt qui va avec ; rend cette largeur.
+ */
+export function cadrer(slide, largeur, hauteur, minimum = 1) {
+  const w = Math.max(Math.min(largeur, (hauteur * 16) / 9), minimum);
+  slide.style.width = `${w}px`;
+  slide.style.setProperty("--pt", `${w / 960}px`);
+  return w;
+}
