@@ -17,14 +17,6 @@ using ::testing::HasSubstr;
 
 class Apercu : public PageTest {
  protected:
-  /// Ouvre une fenêtre et construit le culte d'exemple (122 slides sur les données de démonstration).
-  void construire_exemple() {
-    ouvrir();
-    remplir(culte_exemple());
-    construire();
-    ASSERT_TRUE(attendre("document.getElementById('compteur').textContent === '1 / 122'"));
-  }
-
   /// Index de la première slide dont le contenu vérifie `condition` (expression sur `s`).
   int premiere_slide(const std::string& condition) {
     const Json i = js("return window.__etat().deck.slides.findIndex((s) => " + condition + ");");
@@ -36,13 +28,6 @@ class Apercu : public PageTest {
     js("document.querySelector(`.vignette[data-i='${arguments[0]}']`).scrollIntoView();", Json::array({i}));
     cliquer(".vignette[data-i='" + std::to_string(i) + "']");
     attendre("document.getElementById('compteur').textContent === '" + std::to_string(i + 1) + " / 122'");
-  }
-
-  /// Une touche reçue par l'élément qui a le focus (ou le document).
-  void touche(const std::string& nom) {
-    js("(document.activeElement || document.body).dispatchEvent("
-       "new KeyboardEvent('keydown', { key: arguments[0], bubbles: true, cancelable: true }));",
-       Json::array({nom}));
   }
 
   std::string compteur() { return texte("#compteur"); }
@@ -194,10 +179,12 @@ TEST_F(Apercu, LaProjectionEntreEtSortAvecLePleinEcranDeLaFenetre) {
   EXPECT_EQ(js_async("window.orisande.estPleinEcran().then(arguments[0]);"), true);
   attendre("getComputedStyle(document.querySelector('.panneau')).display === 'none'");
   // Un clic dans la moitié gauche sur la première slide y reste ; à droite, la suivante.
+  // Chaque clic demande un mouvement au programme : on attend sa réponse.
   js("document.getElementById('slide').dispatchEvent(new MouseEvent('click', { clientX: 10, clientY: 300, bubbles: true }));");
+  js_async("window.orisande.projection('etat').then(() => arguments[0](true));");
   EXPECT_EQ(compteur(), "1 / 122");
   js("document.getElementById('slide').dispatchEvent(new MouseEvent('click', { clientX: window.innerWidth - 10, clientY: 300, bubbles: true }));");
-  EXPECT_EQ(compteur(), "2 / 122");
+  EXPECT_TRUE(attendre("document.getElementById('compteur').textContent === '2 / 122'"));
   // Le laser suit la souris, puis s'efface ; Échap quitte la projection et le cache.
   js("document.getElementById('scene').dispatchEvent(new MouseEvent('mousemove', { clientX: 200, clientY: 150, bubbles: true }));");
   EXPECT_EQ(js("return document.getElementById('laser').classList.contains('visible');"), true);

@@ -38,6 +38,11 @@ inline void copier_demo_pour_serveur(const fs::path& cible) {
   }
 }
 
+/// Le culte d'exemple livré avec le programme (un cantique à chaque moment).
+inline Json culte_exemple() {
+  return Json::parse(test::lire_texte(fs::path(ORISANDE_FIXTURES) / ".." / ".." / "exemples" / "culte.json"));
+}
+
 /// Une fenêtre d'Orisande ouverte par un test.
 struct OptionsPage {
   /// Dossier des données de la fenêtre (stockage local) ; vide : un dossier neuf du test.
@@ -164,6 +169,13 @@ class PageTest : public ::testing::Test {
        Json::array({id, valeur}));
   }
 
+  /// Une touche reçue par l'élément qui a le focus (ou le document).
+  void touche(const std::string& nom) {
+    js("(document.activeElement || document.body).dispatchEvent("
+       "new KeyboardEvent('keydown', { key: arguments[0], bubbles: true, cancelable: true }));",
+       Json::array({nom}));
+  }
+
   /// Les prochaines réponses des dialogues de fichier, une par dialogue (vide : annulé).
   void repondre_dialogues(const std::vector<std::string>& reponses) {
     std::string texte;
@@ -192,6 +204,14 @@ class PageTest : public ::testing::Test {
              std::chrono::seconds(180));
   }
 
+  /// Ouvre une fenêtre et construit le culte d'exemple (122 slides sur les données de démonstration).
+  void construire_exemple() {
+    ouvrir();
+    remplir(culte_exemple());
+    construire();
+    ASSERT_TRUE(attendre("document.getElementById('compteur').textContent === '1 / 122'"));
+  }
+
   static inline std::unique_ptr<BureauVirtuel> bureau_;
   static inline std::unique_ptr<test::DossierTemporaire> demo_;
   static inline std::string probleme_;
@@ -200,10 +220,5 @@ class PageTest : public ::testing::Test {
   fs::path reponses_;
   std::optional<SessionWebDriver> session_;
 };
-
-/// Le culte d'exemple livré avec le programme (un cantique à chaque moment).
-inline Json culte_exemple() {
-  return Json::parse(test::lire_texte(fs::path(ORISANDE_FIXTURES) / ".." / ".." / "exemples" / "culte.json"));
-}
 
 }  // namespace orisande::e2e

@@ -21,21 +21,6 @@ using namespace std::chrono_literals;
 
 class Projection : public PageTest {
  protected:
-  /// Ouvre une fenêtre et construit le culte d'exemple (122 slides).
-  void construire_exemple() {
-    ouvrir();
-    remplir(culte_exemple());
-    construire();
-    ASSERT_TRUE(attendre("document.getElementById('compteur').textContent === '1 / 122'"));
-  }
-
-  /// Une touche reçue par l'élément qui a le focus (ou le document).
-  void touche(const std::string& nom) {
-    js("(document.activeElement || document.body).dispatchEvent("
-       "new KeyboardEvent('keydown', { key: arguments[0], bubbles: true, cancelable: true }));",
-       Json::array({nom}));
-  }
-
   /// L'état de la présentation tel que le programme le tient.
   Json presentation() { return js_async("window.orisande.projection('etat').then(arguments[0]);"); }
 
@@ -92,7 +77,8 @@ class ProjectionDeuxEcrans : public Projection {
   void projeter_sur_deux_ecrans() {
     js(suivre_direct);
     cliquer("#btn_projeter");
-    ASSERT_TRUE(attendre("document.body.classList.contains('console') && !document.getElementById('console').hidden"));
+    ASSERT_TRUE(
+        attendre("document.body.classList.contains('en-console') && !document.getElementById('console').hidden"));
   }
 };
 
@@ -155,7 +141,7 @@ TEST_F(ProjectionDeuxEcrans, LEcranDeProjectionSuitLaConsoleQuiGardeLeClavier) {
   cliquer("#plan button.etape[data-n='2']");
   ASSERT_TRUE(attendre_presentation(5, false));
   cliquer("#btn_terminer");
-  ASSERT_TRUE(attendre("!document.body.classList.contains('console')"));
+  ASSERT_TRUE(attendre("!document.body.classList.contains('en-console')"));
   EXPECT_EQ(presentation()["en_cours"], false);
   EXPECT_EQ(texte("#compteur"), "6 / 122");
   EXPECT_EQ(dans_le_public(publique, principale, "return document.visibilityState;"), "hidden");
@@ -221,7 +207,7 @@ TEST_F(ProjectionDeuxEcrans, LeProjecteurDebrancheCacheLEcranEtLeRebrancheLeRetr
   EXPECT_EQ(texte("#console_alerte_texte"), "Écran de projection débranché");
   // L'écran de projection est caché : il ne passe pas par-dessus la console.
   EXPECT_TRUE(attendre_public(publique, principale, "document.visibilityState === 'hidden'"));
-  EXPECT_EQ(js("return document.body.classList.contains('console');"), true);
+  EXPECT_EQ(js("return document.body.classList.contains('en-console');"), true);
   // La présentation continue dans la console.
   touche("PageDown");
   ASSERT_TRUE(attendre_presentation(1, false));
@@ -248,7 +234,7 @@ TEST_F(ProjectionUnEcran, LaProjectionPleinEcranPrendLesMemesTouches) {
   cliquer("#btn_projeter");
   ASSERT_TRUE(attendre("document.body.classList.contains('projection')"));
   EXPECT_TRUE(attendre("window.innerWidth >= 1500"));
-  EXPECT_EQ(js("return document.body.classList.contains('console');"), false);
+  EXPECT_EQ(js("return document.body.classList.contains('en-console');"), false);
   touche("End");
   ASSERT_TRUE(attendre_presentation(121, false));
   EXPECT_EQ(texte("#compteur"), "122 / 122");

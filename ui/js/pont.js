@@ -19,47 +19,37 @@ export function pontDisponible() {
   return Boolean(window.orisande && typeof window.orisande.appeler === "function");
 }
 
-/** Appelle la commande `commande` avec l'objet de ses arguments nommés ; sa réponse JSON. */
-export async function appeler(commande, args = {}) {
+// Un appel à l'interface native ; un refus devient une Error qui porte le texte du programme.
+async function relayer(appel) {
   const api = interfaceNative();
   try {
-    return await api.appeler(commande, args);
+    return await appel(api);
   } catch (e) {
     throw enErreur(e);
   }
+}
+
+/** Appelle la commande `commande` avec l'objet de ses arguments nommés ; sa réponse JSON. */
+export function appeler(commande, args = {}) {
+  return relayer((api) => api.appeler(commande, args));
 }
 
 /** Met la fenêtre en plein écran (`actif` vrai) ou l'en sort. */
-export async function pleinEcranFenetre(actif) {
-  const api = interfaceNative();
-  try {
-    return await api.pleinEcran(actif);
-  } catch (e) {
-    throw enErreur(e);
-  }
+export function pleinEcranFenetre(actif) {
+  return relayer((api) => api.pleinEcran(actif));
 }
 
 /** Vrai quand la fenêtre est en plein écran. */
-export async function fenetreEnPleinEcran() {
-  const api = interfaceNative();
-  try {
-    return await api.estPleinEcran();
-  } catch (e) {
-    throw enErreur(e);
-  }
+export function fenetreEnPleinEcran() {
+  return relayer((api) => api.estPleinEcran());
 }
 
 /**
  * Opération `operation` de la projection en direct (« ecrans », « demarrer », « mouvement »,
  * « deck », « ecran », « laser », « terminer », « etat ») ; sa réponse JSON.
  */
-export async function projection(operation, args = {}) {
-  const api = interfaceNative();
-  try {
-    return await api.projection(operation, args);
-  } catch (e) {
-    throw enErreur(e);
-  }
+export function projection(operation, args = {}) {
+  return relayer((api) => api.projection(operation, args));
 }
 
 /**

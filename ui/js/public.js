@@ -8,6 +8,9 @@ const slide = document.getElementById("slide");
 const laser = document.getElementById("laser");
 const scene = document.getElementById("scene");
 
+// Comme dans la fenêtre, le point s'efface deux secondes après le dernier mouvement.
+const DELAI_LASER = 2000;
+let minuterieLaser = null;
 let deck = null;
 let presentation = { en_cours: false, index: 0, total: 0, noir: false };
 
@@ -58,6 +61,9 @@ window.addEventListener("orisande-laser", (ev) => {
   laser.style.left = `${cadre.left + p.x * cadre.width}px`;
   laser.style.top = `${cadre.top + p.y * cadre.height}px`;
   laser.classList.add("visible");
+  laser.classList.remove("efface");
+  clearTimeout(minuterieLaser);
+  minuterieLaser = setTimeout(() => laser.classList.add("efface"), DELAI_LASER);
 });
 
 new ResizeObserver(dimensionner).observe(scene);

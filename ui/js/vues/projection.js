@@ -159,7 +159,8 @@ function majChoixEcran() {
     .map((e) => `<option value="${esc(e.numero)}">${esc(nomEcran(e))}</option>`)
     .join("");
   if (ecranPublic) choix.value = String(ecranPublic.numero);
-  $("console_choix").hidden = autres.length < 2 && ecranPublic !== null;
+  // Le choix ne sert qu'à plusieurs écrans possibles, ou pour retrouver un écran après un débranchement.
+  $("console_choix").hidden = autres.length === 0 || (autres.length < 2 && ecranPublic !== null);
 }
 
 function alerteConsole(texte, offrirRebranchement) {
@@ -219,7 +220,7 @@ function passerEnModeSimple(actif) {
 }
 
 function passerEnConsole(actif) {
-  document.body.classList.toggle("console", actif);
+  document.body.classList.toggle("en-console", actif);
   $("console").hidden = !actif;
   clearInterval(minuterieTemps);
   minuterieTemps = actif ? setInterval(majTemps, 1000) : null;

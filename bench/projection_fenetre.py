@@ -1,0 +1,572 @@
+#!/usr/bin/env python3
+"""Mesure de la projection sur deux écrans, dans les vraies fenêtres : une touche de la console
+jusqu'à la slide peinte sur l'écran de projection, et le travail de chaque page quand la
+présentation change.
+
+Usage : python3 bench/projection_fenetre.py build/orisande [RÉPÉTITIONS]
+
+Le bureau a deux moniteurs de 1600 × 1000 côte à côte : Xorg et son pilote factice (lancé en
+root, comme le bureau à deux écrans des tests de la fenêtre), puis openbox, puis
+WebKitWebDriver, avec des dossiers XDG temporaires et les données de démonstration. Le culte
+d'exemple (122 slides) est construit, puis projeté : la console reste dans la fenêtre
+principale, l'écran de projection s'ouvre en plein écran sur le second moniteur.
+
+Les deux vues tournent dans le même processus web : `performance.timeOrigin +
+performance.now()` s'y compare d'une vue à l'autre. Pour chaque répétition, la console note
+l'instant de la touche (Page suivante, envoyée au document) ; l'écran de projection note
+l'instant où l'image qui montre la nouvelle slide a été peinte (une image d'animation, puis un
+message : le rappel arrive après la peinture de cette image). Dans chaque vue, le travail de la
+page est mesuré autour de l'envoi de l'événement « orisande-presentation » par le programme
+(tous ses écouteurs, puis une mise en page forcée). La console reçoit aussi la réponse du pont
+au mouvement demandé : le travail qu'elle en fait est mesuré à part.
+
+Tout ce qui est lancé (Xorg, openbox, WebKitWebDriver et les fenêtres, le dossier temporaire)
+est arrêté et retiré à la fin, même après une erreur, Ctrl-C ou SIGTERM ; si le banc lui-même
+est tué, ses enfants reçoivent SIGTERM (et la fenêtre meurt avec le serveur X).
+"""
+
+import ctypes
+import json
+import math
+import os
+import select
+import shutil
+import signal
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.error
+import urllib.request
+
+RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# Deux touches avant les mesures, non comptées : les premières slides dessinées dans chaque vue
+# paient le chargement des polices et des styles.
+ECHAUFFEMENT = 2
+
+# Le pilote factice, un mode 1600 × 1000 et une fenêtre racine qui peut s'étendre à deux
+# moniteurs ; ni périphérique d'entrée ajouté à chaud ni carte graphique : le serveur ne touche
+# à aucun matériel de la machine.
+CONFIGURATION_XORG = """Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "AutoAddGPU" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Monitor"
+  Identifier "Moniteur"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "1600x1000" 133.00 1600 1696 1864 2128 1000 1003 1009 1042 -hsync +vsync
+EndSection
+Section "Device"
+  Identifier "Carte"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Screen"
+  Identifier "Ecran"
+  Device "Carte"
+  Monitor "Moniteur"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1600x1000"
+    Virtual 3200 1000
+  EndSubSection
+EndSection
+Section "ServerLayout"
+  Identifier "Bureau"
+  Screen "Ecran"
+EndSection
+"""
+
+# Installé dans chaque vue. Le programme émet ses événements par `window.dispatchEvent` : en
+# l'enveloppant, on mesure tous les écouteurs de « orisande-presentation » (ceux de la page et
+# le nôtre, qui ne fait que demander une image), puis la mise en page qu'ils ont rendue
+# nécessaire, forcée en lisant une hauteur. Dans la console, la réponse du pont au mouvement
+# est repérée à sa lecture (JSON.parse dans le pont) ; le travail qu'elle entraîne finit avec
+# les microtâches de la page, quand un observateur de mutations reçoit les changements du DOM.
+INSTRUMENTER = """
+const console_ = arguments[0];
+const origine = performance.timeOrigin;
+const banc = window.bancProjection = {
+  evenements: [], peintes: [], reponses: [], debutReponse: null, attentes: [],
+};
+const peint = () => new Promise((ok) => requestAnimationFrame(() => {
+  const canal = new MessageChannel();
+  canal.port1.onmessage = () => ok(origine + performance.now());
+  canal.port2.postMessage(0);
+}));
+banc.peint = peint;
+// La mise en page de tout ce qui a changé : la hauteur du corps ne suffit pas toujours, une
+// slide contenue (`contain`) se met en page à part ; on lit donc aussi le fond de chaque slide.
+const forcer = () => {
+  let h = document.body.offsetHeight;
+  const t = performance.now();
+  for (const s of document.querySelectorAll(".slide-dessin")) h += s.lastElementChild ? s.lastElementChild.offsetHeight : 0;
+  return [h, t];
+};
+// Les attentes du banc se résolvent par les mesures elles-mêmes : rien ne sonde la page pendant
+// qu'elle travaille.
+banc.attendre = (test) => new Promise((ok) => {
+  banc.attentes.push({ test, ok });
+  banc.verifier();
+});
+banc.verifier = () => {
+  banc.attentes = banc.attentes.filter((a) => {
+    const r = a.test();
+    if (r) a.ok(r);
+    return !r;
+  });
+};
+const envoyer = window.dispatchEvent;
+window.dispatchEvent = function (ev) {
+  if (!ev || ev.type !== "orisande-presentation") return envoyer.call(this, ev);
+  const t0 = performance.now();
+  const rendu = envoyer.call(this, ev);
+  const t1 = performance.now();
+  const [, tCorps] = forcer();
+  const t2 = performance.now();
+  banc.evenements.push({ index: ev.detail.index, script: t1 - t0, corps: tCorps - t1, travail: t2 - t0, fin: origine + t2 });
+  banc.verifier();
+  return rendu;
+};
+window.addEventListener("orisande-presentation", (ev) => {
+  const index = ev.detail.index;
+  peint().then((t) => {
+    banc.peintes.push({ index, peinte: t });
+    banc.verifier();
+  });
+});
+if (console_) {
+  const lire = JSON.parse;
+  JSON.parse = function (...args) {
+    const v = lire.apply(this, args);
+    if (v && v.ok && typeof v.ok === "object" && Number.isInteger(v.ok.index) && "en_cours" in v.ok) {
+      banc.debutReponse = { index: v.ok.index, t: performance.now() };
+    }
+    return v;
+  };
+  new MutationObserver(() => {
+    const d = banc.debutReponse;
+    if (!d) return;
+    banc.debutReponse = null;
+    const t1 = performance.now();
+    forcer();
+    const t2 = performance.now();
+    banc.reponses.push({ index: d.index, script: t1 - d.t, travail: t2 - d.t, debut: origine + d.t, fin: origine + t2 });
+    banc.verifier();
+  }).observe(document.body, { childList: true, subtree: true, characterData: true, attributes: true });
+}
+return true;
+"""
+
+# Dans la console : la touche, puis l'attente de l'événement et de la réponse du pont pour la
+# slide attendue, et d'une image peinte ensuite (la console est à jour avant la touche
+# suivante). Rend les mesures de cette touche dans la console.
+TOUCHE = """
+const [touche, attendu] = arguments;
+const fin = arguments[arguments.length - 1];
+const banc = window.bancProjection;
+const origine = performance.timeOrigin;
+banc.debutReponse = null;
+const [nbEvenements, nbReponses] = [banc.evenements.length, banc.reponses.length];
+const t0 = performance.now();
+document.dispatchEvent(new KeyboardEvent("keydown", { key: touche, bubbles: true, cancelable: true }));
+const t1 = performance.now();
+const delai = setTimeout(() => fin({ erreur: `console : slide ${attendu} pas reçue` }), 10000);
+banc.attendre(() => {
+  const e = banc.evenements.slice(nbEvenements).find((x) => x.index === attendu);
+  const r = banc.reponses.slice(nbReponses).find((x) => x.index === attendu);
+  return e && r && { e, r };
+}).then(({ e, r }) => banc.peint().then((peinte) => {
+  clearTimeout(delai);
+  fin({ touche: origine + t0, script: t1 - t0, evenement: e, reponse: r, peinte });
+}));
+"""
+
+# Dans l'écran de projection : les mesures de la slide `attendu` dès que son image est peinte,
+# puis, pour comparer, ce que coûte une image où rien ne change.
+PUBLIC = """
+const [attendu, depuis] = arguments;
+const fin = arguments[arguments.length - 1];
+const banc = window.bancProjection;
+const delai = setTimeout(() => fin({ erreur: `écran de projection : slide ${attendu} pas peinte` }), 10000);
+banc.attendre(() => {
+  const p = banc.peintes.find((x) => x.index === attendu && x.peinte >= depuis);
+  const e = banc.evenements.find((x) => x.index === attendu && x.fin >= depuis);
+  return p && e && { p, e };
+}).then(async ({ p, e }) => {
+  clearTimeout(delai);
+  const index = document.body.dataset.index;
+  await banc.peint();
+  const t = performance.timeOrigin + performance.now();
+  const vide = (await banc.peint()) - t;
+  fin({ peinte: p.peinte, evenement: e, index, vide });
+});
+"""
+
+
+class Echec(Exception):
+    pass
+
+
+def port_libre():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def requete(port, methode, chemin, corps=None, delai=120):
+    donnees = json.dumps(corps).encode() if corps is not None else None
+    r = urllib.request.Request(f"http://127.0.0.1:{port}{chemin}", data=donnees, method=methode,
+                               headers={"Content-Type": "application/json"})
+    try:
+        with urllib.request.urlopen(r, timeout=delai) as f:
+            return json.loads(f.read())["value"]
+    except urllib.error.HTTPError as e:
+        raise Echec(f"{methode} {chemin} : {e.read().decode(errors='replace')}") from None
+
+
+def mourir_avec_le_parent():
+    """Dans l'enfant, avant exec : SIGTERM quand le banc meurt, même tué par SIGKILL."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0)
+
+
+def lancer(argv, env, journal, **options):
+    """Lance `argv` dans son propre groupe de processus, sorties dans `journal`."""
+    with open(journal, "ab") as sortie:
+        return subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=sortie, stderr=subprocess.STDOUT,
+                                process_group=0, preexec_fn=mourir_avec_le_parent, **options)
+
+
+def arreter(processus):
+    """Arrête le groupe du processus : SIGTERM, puis SIGKILL s'il traîne. Vrai s'il a fallu SIGKILL."""
+    if processus is None:
+        return False
+    force = False
+    try:
+        os.killpg(processus.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    try:
+        processus.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        force = True
+    try:
+        os.killpg(processus.pid, signal.SIGKILL)  # les enfants restés dans le groupe
+    except ProcessLookupError:
+        pass
+    processus.wait()
+    return force
+
+
+def executer(argv, env):
+    r = subprocess.run(argv, env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
+    if r.returncode != 0:
+        raise Echec(f"{' '.join(argv)} : échec ({r.returncode}) : {r.stderr.strip()}")
+    return r.stdout
+
+
+def fin_du_journal(chemin, lignes=15):
+    try:
+        with open(chemin, errors="replace") as f:
+            return "".join(f.readlines()[-lignes:])
+    except OSError:
+        return ""
+
+
+def centile(valeurs, p):
+    """Le centile `p` par rang le plus proche."""
+    triees = sorted(valeurs)
+    return triees[max(0, math.ceil(p / 100 * len(triees)) - 1)]
+
+
+def resume(valeurs):
+    return (f"médiane {statistics.median(valeurs):.1f} ms, p95 {centile(valeurs, 95):.1f} ms, "
+            f"max {max(valeurs):.1f} ms")
+
+
+class Bureau:
+    """Xorg à deux moniteurs, openbox et WebKitWebDriver, dans un dossier temporaire."""
+
+    def __init__(self):
+        self.dossier = tempfile.mkdtemp(prefix="orisande-banc-")
+        self.serveur_x = self.openbox = self.pilote = None
+        self.ecran = None
+        self.port = None
+        for d in ("donnees", "cache", "config", "home", "run", "xorg.conf.d"):
+            os.makedirs(os.path.join(self.dossier, d))
+        os.chmod(os.path.join(self.dossier, "run"), 0o700)
+        env = dict(os.environ)
+        env.update({"NO_AT_BRIDGE": "1", "GSETTINGS_BACKEND": "memory", "GDK_BACKEND": "x11",
+                    "HOME": f"{self.dossier}/home", "XDG_DATA_HOME": f"{self.dossier}/donnees",
+                    "XDG_CACHE_HOME": f"{self.dossier}/cache", "XDG_CONFIG_HOME": f"{self.dossier}/config",
+                    "XDG_RUNTIME_DIR": f"{self.dossier}/run"})
+        # Les données de démonstration ; pas de bus de session : rien ne sort du bureau virtuel.
+        for nom in ("ORISANDE_API", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "DISPLAY"):
+            env.pop(nom, None)
+        self.env = env
+
+    def demarrer(self):
+        self.lancer_xorg()
+        self.disposer_moniteurs()
+        self.lancer_openbox()
+        self.lancer_pilote()
+
+    def lancer_xorg(self):
+        # Xorg n'accepte un chemin absolu pour -config et -configdir que lancé par root. Le
+        # dossier de configuration, vide, remplace /etc/X11/xorg.conf.d.
+        if os.geteuid() != 0:
+            raise Echec("le bureau à deux moniteurs lance Xorg, qui demande root")
+        configuration = os.path.join(self.dossier, "xorg.conf")
+        with open(configuration, "w") as f:
+            f.write(CONFIGURATION_XORG)
+        with open(os.path.join(self.dossier, "xorg.conf.d", "vide.conf"), "w") as f:
+            f.write("# Rien : seule compte xorg.conf.\n")
+        lecture, ecriture = os.pipe()
+        try:
+            self.serveur_x = lancer(
+                ["Xorg", "-displayfd", str(ecriture), "-noreset", "-nolisten", "tcp", "-config", configuration,
+                 "-configdir", os.path.join(self.dossier, "xorg.conf.d"),
+                 "-logfile", os.path.join(self.dossier, "xorg.log")],
+                self.env, os.path.join(self.dossier, "xorg-sorties.log"), pass_fds=(ecriture,))
+        finally:
+            os.close(ecriture)
+        numero = b""
+        limite = time.monotonic() + 60
+        try:
+            # Le tube se ferme aussi si le serveur meurt : la lecture rend alors b"".
+            while not numero.endswith(b"\n") and time.monotonic() < limite:
+                if not select.select([lecture], [], [], 0.5)[0]:
+                    continue
+                octet = os.read(lecture, 1)
+                if not octet:
+                    break
+                numero += octet
+        finally:
+            os.close(lecture)
+        if not numero.endswith(b"\n"):
+            raise Echec("Xorg ne donne pas son numéro d'écran :\n"
+                        + fin_du_journal(os.path.join(self.dossier, "xorg.log")))
+        self.ecran = numero.decode().strip()
+        self.env["DISPLAY"] = f":{self.ecran}"
+
+    def disposer_moniteurs(self):
+        # Le pilote factice n'allume que DUMMY0 ; DUMMY1 reçoit le même mode, à sa droite.
+        executer(["xrandr", "--addmode", "DUMMY1", "1600x1000"], self.env)
+        executer(["xrandr", "--output", "DUMMY0", "--mode", "1600x1000", "--pos", "0x0", "--primary"], self.env)
+        executer(["xrandr", "--output", "DUMMY1", "--mode", "1600x1000", "--right-of", "DUMMY0"], self.env)
+        liste = executer(["xrandr", "--listmonitors"], self.env)
+        if "Monitors: 2" not in liste:
+            raise Echec("Xorg ne montre pas deux moniteurs : " + liste)
+
+    def lancer_openbox(self):
+        self.openbox = lancer(["openbox", "--sm-disable"], self.env, os.path.join(self.dossier, "openbox.log"))
+        # Sans gestionnaire de fenêtres annoncé, le plein écran de l'écran de projection resterait
+        # sans effet.
+        limite = time.monotonic() + 60
+        while True:
+            r = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                               capture_output=True, text=True, timeout=30)
+            if r.returncode == 0 and "window id #" in r.stdout:
+                return
+            if time.monotonic() > limite or self.openbox.poll() is not None:
+                raise Echec("openbox ne démarre pas")
+            time.sleep(0.1)
+
+    def lancer_pilote(self):
+        self.port = port_libre()
+        self.pilote = lancer(["WebKitWebDriver", f"--port={self.port}", "--host=127.0.0.1"], self.env,
+                             os.path.join(self.dossier, "webdriver.log"))
+        limite = time.monotonic() + 60
+        while True:
+            try:
+                if requete(self.port, "GET", "/status", delai=2).get("ready"):
+                    return
+            except (OSError, Echec):
+                pass
+            if time.monotonic() > limite or self.pilote.poll() is not None:
+                raise Echec("WebKitWebDriver ne répond pas")
+            time.sleep(0.1)
+
+    def fermer(self):
+        # Le groupe du pilote comprend les fenêtres qu'il a lancées et leurs processus WebKit.
+        arreter(self.pilote)
+        arreter(self.openbox)
+        # Tué par SIGKILL, le serveur X laisse sa prise et son verrou derrière lui.
+        if arreter(self.serveur_x) and self.ecran:
+            for trace in (f"/tmp/.X{self.ecran}-lock", f"/tmp/.X11-unix/X{self.ecran}"):
+                try:
+                    os.remove(trace)
+                except OSError:
+                    pass
+        shutil.rmtree(self.dossier, ignore_errors=True)
+
+
+class Session:
+    def __init__(self, port, programme):
+        self.port = port
+        self.id = requete(port, "POST", "/session", {"capabilities": {"alwaysMatch": {
+            "webkitgtk:browserOptions": {"binary": programme, "args": ["--automation"]}}}})["sessionId"]
+        requete(port, "POST", f"/session/{self.id}/timeouts", {"script": 600000})
+
+    def __call__(self, methode, chemin, corps=None):
+        return requete(self.port, methode, f"/session/{self.id}{chemin}", corps)
+
+    def js(self, script, *args):
+        return self("POST", "/execute/sync", {"script": script, "args": list(args)})
+
+    def js_async(self, script, *args):
+        return self("POST", "/execute/async", {"script": script, "args": list(args)})
+
+    def attendre(self, expression, delai=120):
+        limite = time.monotonic() + delai
+        while not self.js(f"return Boolean({expression});"):
+            if time.monotonic() > limite:
+                raise Echec(f"jamais vrai : {expression}")
+            time.sleep(0.1)
+
+    def fermer(self):
+        try:
+            self("DELETE", "")
+        except (OSError, Echec):
+            pass  # la fenêtre peut avoir disparu avant la réponse du pilote
+
+
+def mesurer(session, repetitions):
+    session.attendre("document.body.dataset.pret === '1'")
+    culte = json.load(open(os.path.join(RACINE, "exemples", "culte.json")))
+    construit = session.js_async("""
+      const fin = arguments[arguments.length - 1];
+      import("./js/vues/formulaire.js").then((f) => import("./js/vues/actions.js").then(async (a) => {
+        f.remplirFormulaire(arguments[0]);
+        fin((await a.construire()) !== null);
+      }));""", culte)
+    if not construit:
+        raise Echec("le culte d'exemple ne se construit pas")
+    total = session.js_async("import('./js/etat.js').then((e) => arguments[0](e.etat.deck.slides.length));")
+
+    bouton = session("POST", "/element", {"using": "css selector", "value": "#btn_projeter"})
+    session("POST", f"/element/{next(iter(bouton.values()))}/click", {})
+    session.attendre("document.body.classList.contains('en-console') && !document.getElementById('console').hidden")
+    console_ = session("GET", "/window")
+    publique = None
+    limite = time.monotonic() + 30
+    while publique is None:
+        autres = [h for h in session("GET", "/window/handles") if h != console_]
+        if autres:
+            publique = autres[0]
+        elif time.monotonic() > limite:
+            raise Echec("l'écran de projection n'apparaît pas dans la session")
+        else:
+            time.sleep(0.1)
+
+    session("POST", "/window", {"handle": publique})
+    session.attendre("document.body.dataset.pret === '1' && document.body.dataset.index === '0' "
+                     "&& document.querySelector('#slide .z') && window.innerWidth === 1600")
+    rectangle = session("GET", "/window/rect")
+    session.js(INSTRUMENTER, False)
+    session("POST", "/window", {"handle": console_})
+    session.attendre("document.getElementById('console_compteur').textContent.startsWith('1 /')")
+    # Le clavier va aux slides : rien ne garde le focus dans un champ ou sur un bouton.
+    session.js("document.activeElement && document.activeElement.blur && document.activeElement.blur();")
+    session.js(INSTRUMENTER, True)
+
+    mesures = []
+    index = 0
+    for n in range(ECHAUFFEMENT + repetitions):
+        if index + 1 >= total:
+            # Au bout du culte : retour au début, sans mesure.
+            session.js_async(TOUCHE, "Home", 0)
+            index = 0
+        index += 1
+        c = session.js_async(TOUCHE, "PageDown", index)
+        if "erreur" in c:
+            raise Echec(c["erreur"])
+        session("POST", "/window", {"handle": publique})
+        p = session.js_async(PUBLIC, index, c["touche"])
+        session("POST", "/window", {"handle": console_})
+        if "erreur" in p:
+            raise Echec(p["erreur"])
+        if p["index"] != str(index):
+            raise Echec(f"l'écran de projection montre la slide {p['index']}, pas {index}")
+        if n >= ECHAUFFEMENT:
+            mesures.append({
+                "bout_en_bout": p["peinte"] - c["touche"],
+                "public_recu": p["evenement"]["fin"] - p["evenement"]["travail"] - c["touche"],
+                "console_peinte": c["peinte"] - c["touche"],
+                "touche": c["script"],
+                "console_evenement": c["evenement"]["travail"],
+                "console_reponse": c["reponse"]["travail"],
+                "reponse_apres_evenement": c["reponse"]["debut"] >= c["evenement"]["fin"],
+                "public_evenement": p["evenement"]["travail"],
+                "public_script": p["evenement"]["script"],
+                "public_corps": p["evenement"]["corps"],
+                "console_script": c["evenement"]["script"],
+                "console_corps": c["evenement"]["corps"],
+                "console_reponse_script": c["reponse"]["script"],
+                "vide": p["vide"],
+            })
+    return total, rectangle, mesures
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    programme = os.path.abspath(sys.argv[1])
+    repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 50
+
+    def interrompre(signum, _cadre):
+        raise SystemExit(128 + signum)
+
+    signal.signal(signal.SIGTERM, interrompre)
+    signal.signal(signal.SIGHUP, interrompre)
+    charge_avant = os.getloadavg()
+    bureau = Bureau()
+    session = None
+    try:
+        bureau.demarrer()
+        session = Session(bureau.port, programme)
+        total, rectangle, m = mesurer(session, repetitions)
+    except Echec as e:
+        print(f"échec : {e}", file=sys.stderr)
+        journal = fin_du_journal(os.path.join(bureau.dossier, "webdriver.log"))
+        if journal:
+            print(f"fin du journal de WebKitWebDriver :\n{journal}", file=sys.stderr)
+        return 1
+    finally:
+        if session is not None:
+            session.fermer()
+        bureau.fermer()
+    charge_apres = os.getloadavg()
+
+    colonne = lambda nom: [x[nom] for x in m]
+    print(f"deck de {total} slides, {len(m)} touches mesurées (après {ECHAUFFEMENT} d'échauffement) ; "
+          f"écran de projection à x = {rectangle['x']}, {rectangle['width']} × {rectangle['height']}")
+    print(f"charge moyenne sur 1 min : {charge_avant[0]:.2f} avant, {charge_apres[0]:.2f} après "
+          f"({os.cpu_count()} cœurs)")
+    print(f"touche → slide peinte sur l'écran de projection : {resume(colonne('bout_en_bout'))}")
+    print(f"  touche → événement reçu par l'écran de projection : {resume(colonne('public_recu'))}")
+    print(f"  touche → console peinte : {resume(colonne('console_peinte'))}")
+    print("travail de la page (script + mise en page forcée), but 8 ms :")
+    print(f"  écran de projection, « orisande-presentation » : {resume(colonne('public_evenement'))}")
+    print(f"  console, « orisande-presentation » : {resume(colonne('console_evenement'))}")
+    print(f"  console, réponse du pont au mouvement : {resume(colonne('console_reponse'))}")
+    print(f"  console, les deux : {resume([x['console_evenement'] + x['console_reponse'] for x in m])}")
+    print(f"  console, la touche elle-même (keydown) : {resume(colonne('touche'))}")
+    for nom in ("public_script", "public_corps", "console_script", "console_corps", "console_reponse_script", "vide"):
+        print(f"  [{nom}] {resume(colonne(nom))}")
+    apres = sum(1 for x in m if x["reponse_apres_evenement"])
+    print(f"  la réponse du pont arrive après l'événement dans {apres} cas sur {len(m)}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
