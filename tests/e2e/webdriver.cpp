@@ -188,6 +188,12 @@ Resultat<void> SessionWebDriver::changer_de_fenetre(const std::string& poignee) 
   return {};
 }
 
+Resultat<void> SessionWebDriver::redimensionner_fenetre(int largeur, int hauteur) {
+  auto r = commande("POST", "/window/rect", Json{{"width", largeur}, {"height", hauteur}});
+  if (!r) return erreur(r.error());
+  return {};
+}
+
 Resultat<RectangleFenetre> SessionWebDriver::rectangle_fenetre() {
   auto r = commande("GET", "/window/rect");
   if (!r) return erreur(r.error());

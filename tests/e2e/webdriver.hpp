@@ -52,6 +52,8 @@ class SessionWebDriver {
   Resultat<void> changer_de_fenetre(const std::string& poignee);
   /// Position et taille de la fenêtre courante.
   Resultat<RectangleFenetre> rectangle_fenetre();
+  /// Donne à la fenêtre courante la taille `largeur` × `hauteur`.
+  Resultat<void> redimensionner_fenetre(int largeur, int hauteur);
   /// Ferme la session (et la fenêtre). Appelé aussi par le destructeur.
   Resultat<void> fermer();
 

@@ -67,12 +67,19 @@ function dessinerDans(element, index, classe) {
 }
 
 function cadrerConsole() {
+  // Plus haute que large : la slide à l'écran passe sur toute la largeur, la suivante dessous.
+  const zone = $("console");
+  zone.classList.toggle("empilee", zone.clientWidth < zone.clientHeight * 1.25);
   for (const [slide, cadre] of [
     ["console_slide", "console_cadre"],
     ["console_suivante", "console_cadre_suivante"],
   ]) {
+    // La hauteur du cadre suit sa largeur (16:9) : posée ici plutôt que par « aspect-ratio », que
+    // la grille ne recalcule pas toujours quand la fenêtre change de taille.
     const c = $(cadre);
-    cadrer($(slide), c.clientWidth - 6, c.clientHeight - 6, 40);
+    const hauteur = (c.clientWidth * 9) / 16;
+    c.style.height = `${hauteur}px`;
+    cadrer($(slide), c.clientWidth - 6, hauteur - 6, 40);
   }
 }
 
