@@ -37,6 +37,8 @@ function touche(ev) {
     else if (editeurOuvert()) fermerEditeur();
     return;
   }
+  // La boîte « À propos » et l'éditeur ouverts gardent le clavier pour eux.
+  if (aproposOuvert() || editeurOuvert()) return;
   if (dansUnChamp(document.activeElement) || ev.ctrlKey || ev.altKey || ev.metaKey) return;
   if (SUIVANTE.has(ev.key)) {
     ev.preventDefault();

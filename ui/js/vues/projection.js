@@ -306,6 +306,7 @@ export async function terminerProjection() {
     afficher(index);
   }
   marquerPerime(etat.perime);
+  $("btn_projeter").focus();
 }
 
 /** Entre en projection (`actif` vrai) ou en sort. */
