@@ -1,12 +1,19 @@
 #include "api/client_http.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include <fmt/format.h>
+
+#include "commun/fichiers.hpp"
 
 namespace orisande::api {
 
@@ -17,6 +24,9 @@ struct Poignee {
 };
 struct ListeEntetes {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+struct AdresseCurl {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
 
 // Appelée par libcurl, qui ne supporte pas les exceptions : un manque de mémoire interrompt
@@ -55,6 +65,40 @@ std::string texte_delai_depasse(std::string_view anglais, const DelaisHttp& dela
                        duree(std::min(delais.connexion, delais.total)));
   }
   return fmt::format("délai dépassé : pas de réponse complète au bout de {}", duree(delais.total));
+}
+
+// Le fichier d'une URL « file:// », décodé comme libcurl le décode pour l'ouvrir ; rien si
+// l'URL ne se lit pas ainsi.
+std::optional<std::string> fichier_de_l_url(const std::string& url) {
+  std::unique_ptr<CURLU, AdresseCurl> adresse(curl_url());
+  if (!adresse || curl_url_set(adresse.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  char* chemin = nullptr;
+  if (curl_url_get(adresse.get(), CURLUPART_PATH, &chemin, CURLU_URLDECODE) != CURLUE_OK) return std::nullopt;
+  std::string fichier(chemin);
+  curl_free(chemin);
+  if (commun::contient_octet_nul(fichier)) return std::nullopt;
+  return fichier;
+}
+
+// libcurl ne dit pas pourquoi le fichier d'une URL « file:// » ne s'ouvre pas (son texte le
+// nomme et confond l'absence avec un refus) : on le rouvre pour lire la raison du système.
+// Rien si l'ouverture réussit cette fois-ci ou si l'URL ne désigne pas de fichier.
+std::optional<EchecHttp> echec_fichier_local(const std::string& url) {
+  const auto fichier = fichier_de_l_url(url);
+  if (!fichier) return std::nullopt;
+  // Sans blocage : un tube nommé ne fait pas attendre un écrivain.
+  const int fd = ::open(fichier->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  const int numero = errno;
+  // Un élément du chemin qui n'est pas un dossier, ou un nom trop long pour exister : aucun
+  // fichier ne répond à cette URL, comme quand il manque.
+  if (numero == ENOENT || numero == ENOTDIR || numero == ENAMETOOLONG) {
+    return EchecHttp{EchecHttp::Genre::absent, texte_erreur_curl(CURLE_REMOTE_FILE_NOT_FOUND)};
+  }
+  return EchecHttp{EchecHttp::Genre::connexion, commun::texte_systeme(numero)};
 }
 
 void initialiser_libcurl() {
@@ -186,6 +230,9 @@ std::expected<ReponseHttp, EchecHttp> ClientHttp::obtenir(const std::string& url
 
   const CURLcode code = curl_easy_perform(c);
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reponse.statut);
+  if (code == CURLE_FILE_COULDNT_READ_FILE) {
+    if (auto local = echec_fichier_local(url)) return std::unexpected(std::move(*local));
+  }
   if (code != CURLE_OK) {
     // Une ligne d'état reçue : la réponse est arrivée, c'est son corps qui a manqué. Une
     // redirection reçue puis non aboutie reste un échec de connexion.

@@ -26,6 +26,7 @@ struct EchecHttp {
   enum class Genre {
     connexion,  ///< pas de réponse : nom, connexion, TLS, délai, URL illisible
     corps,      ///< une réponse est arrivée, mais son corps n'a pu être lu en entier
+    absent,     ///< URL « file:// » : le fichier demandé n'existe pas
   };
   Genre genre;
   /// Le texte du client HTTP.
@@ -68,7 +69,9 @@ class ClientHttp {
   ClientHttp& operator=(const ClientHttp&) = delete;
 
   /// GET de `url` avec les en-têtes `entetes` (« Nom: valeur ») en plus des siens.
-  /// Sûr depuis plusieurs fils à la fois. Les descriptions d'échec sont en français.
+  /// Sûr depuis plusieurs fils à la fois. Les descriptions d'échec sont en français et ne
+  /// nomment jamais de fichier : pour une URL « file:// » qui ne s'ouvre pas, « fichier
+  /// introuvable » (genre `absent`) ou le texte du système (« Permission refusée »).
   std::expected<ReponseHttp, EchecHttp> obtenir(const std::string& url, const std::vector<std::string>& entetes) const;
 
  private:

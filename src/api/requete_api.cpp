@@ -32,12 +32,21 @@ Resultat<Json> requete_api(const AccesApi& acces, std::string_view chemin) {
   }
 
   const std::string url = acces.base_api + std::string(chemin);
-  if (!acces.client_api) return erreur(fmt::format("Connexion impossible à {} : {}", url, "client http"));
+  // Les données locales sont des fichiers de la machine : leurs échecs nomment le chemin de
+  // requête, jamais le fichier, et un document qui manque s'y dit comme un 404 de l'API.
+  const auto echec_transport = [&](const EchecHttp& echec) -> Resultat<Json> {
+    if (locale) {
+      if (echec.genre == EchecHttp::Genre::absent) {
+        return erreur(fmt::format("Document absent des données locales : {}", chemin));
+      }
+      return erreur(fmt::format("Document illisible dans les données locales : {} ({})", chemin, echec.description));
+    }
+    if (echec.genre == EchecHttp::Genre::corps) return erreur(echec.description);
+    return erreur(fmt::format("Connexion impossible à {} : {}", url, echec.description));
+  };
+  if (!acces.client_api) return echec_transport({EchecHttp::Genre::connexion, "client http"});
   auto reponse = acces.client_api->obtenir(url, {"Accept: application/json"});
-  if (!reponse) {
-    if (reponse.error().genre == EchecHttp::Genre::corps) return erreur(reponse.error().description);
-    return erreur(fmt::format("Connexion impossible à {} : {}", url, reponse.error().description));
-  }
+  if (!reponse) return echec_transport(reponse.error());
 
   // Un échappement « \ud800 » isolé se lit comme un octet invalide : U+FFFD à sa place.
   const std::string corps = commun::remplacer_surrogats_isoles(commun::utf8_avec_remplacement(reponse->corps));

@@ -25,8 +25,12 @@ struct AccesApi {
 
 /// Le document JSON du chemin de requête `chemin` (« /v1/… »), servi par le cache disque quand
 /// il y est, sinon demandé à `acces.base_api + chemin` puis mis en cache s'il est valide.
-/// Échecs : « Connexion impossible à {} : {} », « HTTP {} sur {} : {} », « JSON invalide sur {} : {} »,
-/// ou le texte du client HTTP quand le corps ne peut être lu. Sûr depuis plusieurs fils.
+/// Échecs : « Connexion impossible à {} : {} » (URL complète), « HTTP {} sur {} : {} »,
+/// « JSON invalide sur {} : {} », ou le texte du client HTTP quand le corps ne peut être lu.
+/// Sur une base « file:// » (les données locales), aucun échec ne nomme un fichier de la
+/// machine : un document qui manque donne « Document absent des données locales : {} », tout
+/// autre échec de lecture « Document illisible dans les données locales : {} ({}) » (chemin de
+/// requête ; raison du système ou du client HTTP). Sûr depuis plusieurs fils.
 Resultat<Json> requete_api(const AccesApi& acces, std::string_view chemin);
 
 }  // namespace orisande::api

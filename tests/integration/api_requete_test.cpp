@@ -271,21 +271,65 @@ TEST_F(RequeteApi, PlusieursFilsPartagentLeClient) {
   for (int i = 0; i < nombre; ++i) EXPECT_TRUE(fs::exists(fichier_cache("/v1/f/" + std::to_string(i))));
 }
 
-TEST_F(RequeteApi, FichiersLocauxParFile) {
-  // « file:// » n'a pas de code d'état : un fichier lu est un succès.
+TEST_F(RequeteApi, DonneesLocalesSansCheminDeLaMachine) {
+  // « file:// » n'a pas de code d'état : un fichier lu est un succès. Un échec nomme le chemin
+  // de requête, jamais le fichier : un document qui manque se dit comme un 404 de l'API.
   const fs::path racine = dossier.chemin() / "donnees";
   fs::create_directories(racine / "v1" / "hira" / "mg");
   test::ecrire_texte(racine / "v1" / "hira" / "mg" / "13", R"({"title": "local"})");
+  test::ecrire_texte(racine / "v1" / "casse", R"({"title": "loc)");
+  fs::create_symlink("boucle", racine / "v1" / "boucle");
   const commandes::Etat local = test::etat_de_test("file://" + racine.string(), dossier.chemin());
-  auto valeur = requete_api(local.acces, "/v1/hira/mg/13");
-  ASSERT_TRUE(valeur) << valeur.error();
-  EXPECT_EQ((*valeur)["title"], "local");
 
-  auto absent = requete_api(local.acces, "/v1/hira/mg/14");
-  ASSERT_FALSE(absent);
-  const std::string debut = "Connexion impossible à file://" + racine.string() + "/v1/hira/mg/14 : ";
-  EXPECT_TRUE(absent.error().starts_with(debut)) << absent.error();
-  EXPECT_GT(absent.error().size(), debut.size());
+  struct Cas {
+    std::string chemin;
+    std::string message;  ///< vide : le document est lu
+  };
+  const std::vector<Cas> cas = {
+      {"/v1/hira/mg/13", ""},
+      {"/v1/hira/mg/14", "Document absent des données locales : /v1/hira/mg/14"},
+      {"/v1/hira/fr/13", "Document absent des données locales : /v1/hira/fr/13"},
+      {"/v1/hira/mg/13/2", "Document absent des données locales : /v1/hira/mg/13/2"},
+      {"/v1/" + std::string(300, '9'), "Document absent des données locales : /v1/" + std::string(300, '9')},
+      {"/v1/boucle", "Document illisible dans les données locales : /v1/boucle (Trop de liens symboliques)"},
+      {"/v1/casse",
+       "JSON invalide sur /v1/casse : ligne 1, colonne 15 : fin du texte inattendue : guillemet fermant manquant"},
+      {"/v1/hira/mg", "JSON invalide sur /v1/hira/mg : ligne 1, colonne 1 : document vide"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.chemin.substr(0, 20));
+    for (int essai = 1; essai <= 2; ++essai) {
+      auto valeur = requete_api(local.acces, c.chemin);
+      if (c.message.empty()) {
+        ASSERT_TRUE(valeur) << valeur.error();
+        EXPECT_EQ((*valeur)["title"], "local");
+        continue;
+      }
+      ASSERT_FALSE(valeur);
+      EXPECT_EQ(valeur.error(), c.message);
+      EXPECT_EQ(valeur.error().find("file:"), std::string::npos) << valeur.error();
+      EXPECT_EQ(valeur.error().find(dossier.chemin().string()), std::string::npos) << valeur.error();
+    }
+    // Les données locales ne passent jamais par le cache, erreurs ou non.
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(fichier_cache(c.chemin), ec));
+  }
+
+  // Sans client HTTP non plus, aucun fichier nommé.
+  api::AccesApi sans_client = local.acces;
+  sans_client.client_api.reset();
+  auto valeur = requete_api(sans_client, "/v1/hira/mg/13");
+  ASSERT_FALSE(valeur);
+  EXPECT_EQ(valeur.error(), "Document illisible dans les données locales : /v1/hira/mg/13 (client http)");
+}
+
+TEST_F(RequeteApi, SansClientHttpSurLApi) {
+  api::AccesApi sans_client = etat.acces;
+  sans_client.client_api.reset();
+  auto valeur = requete_api(sans_client, "/v1/hira/mg/13");
+  ASSERT_FALSE(valeur);
+  EXPECT_EQ(valeur.error(), "Connexion impossible à " + serveur.base() + "/v1/hira/mg/13 : client http");
+  EXPECT_EQ(serveur.requetes_total(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "api/requete_api.hpp"
 #include "commandes/commandes_contenu.hpp"
 #include "contenu/cantiques.hpp"
@@ -129,6 +131,47 @@ TEST_F(CantiquesApi, Apercu) {
   EXPECT_EQ(r->dump(), R"({"numero":515,"titre_fr":"Ô Jésus, Seigneur bien-aimé","titre_mg":"Ry Jeso Tompo malala",)"
                        R"("auteur":"R. Rajaonah","nb_strophes":4,"strophes_choisies":[1,2],"refrain":true,)"
                        R"("traduction_manquante":false})");
+}
+
+TEST_F(CantiquesApi, AbsentDesDonneesLocalesCommeUn404DeLApi) {
+  // Les données de démonstration livrées (la base sans ORISANDE_API) face à l'API de test.
+  const commandes::Etat demo = test::etat_de_test(commandes::base_api_par_defaut(), dossier.chemin());
+  ASSERT_TRUE(demo.acces.base_api.starts_with("file:///")) << demo.acces.base_api;
+  struct Cas {
+    const char* source;
+    const commandes::Etat* etat;
+    std::string requete;  ///< l'échec de requete_api sur /v1/hira/mg/99999
+    std::string apercu;
+    std::string sans_traduction;  ///< un cantique dont le document français manque
+  };
+  const std::vector<Cas> cas = {
+      {"API de test", &etat, "HTTP 404 sur /v1/hira/mg/99999 : Introuvable : /v1/hira/mg/99999",
+       "Cantique 99999 introuvable (HTTP 404 sur /v1/hira/mg/99999 : Introuvable : /v1/hira/mg/99999)", "9"},
+      {"données de démonstration", &demo, "Document absent des données locales : /v1/hira/mg/99999",
+       "Cantique 99999 introuvable (Document absent des données locales : /v1/hira/mg/99999)", "150"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.source);
+    auto requete = api::requete_api(c.etat->acces, "/v1/hira/mg/99999");
+    ASSERT_FALSE(requete);
+    EXPECT_EQ(requete.error(), c.requete);
+    for (const std::string spec : {"99999", "99999:1-2"}) {
+      SCOPED_TRACE(spec);
+      auto apercu = commandes::commande_apercu_cantique(*c.etat, spec);
+      ASSERT_FALSE(apercu);
+      EXPECT_EQ(apercu.error(), c.apercu);
+      // Le même texte des deux côtés : celui d'un cantique introuvable, autour de l'échec de la requête.
+      EXPECT_EQ(apercu.error(), fmt::format("Cantique 99999 introuvable ({})", requete.error()));
+      EXPECT_EQ(apercu.error().find("file:"), std::string::npos);
+    }
+    // Le document français absent n'est pas une erreur : le cantique vient sans traduction.
+    const std::string chemin_fr = "/v1/hira/fr/" + c.sans_traduction;
+    ASSERT_FALSE(api::requete_api(c.etat->acces, chemin_fr));
+    auto apercu = commandes::commande_apercu_cantique(*c.etat, c.sans_traduction);
+    ASSERT_TRUE(apercu) << apercu.error();
+    EXPECT_EQ((*apercu)["traduction_manquante"], true);
+    EXPECT_EQ((*apercu)["titre_fr"], "");
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -221,4 +222,64 @@ TEST_F(Messages, DocumentsHostilesEnMemoireBornee) {
     // Sans les bornes, plus de 2 Go (bien davantage sous ASan).
     EXPECT_LT(std::stol(pointe), pointe_max_kio) << "mémoire de pointe du programme, en Kio";
   }
+}
+
+// Les données locales (une base « file:// ») abîmées : chaque message nomme le chemin de
+// requête, comme l'API le ferait, et jamais un fichier de la machine.
+TEST_F(Messages, DonneesLocalesSansCheminDeLaMachine) {
+  struct Cas {
+    const char* nom;
+    std::function<void(const fs::path&)> abimer;
+    int code;
+    std::string message;  ///< un avertissement du deck (code 0) ou la sortie d'erreur (code 1)
+  };
+  const std::vector<Cas> cas = {
+      {"cantique_absent", [](const fs::path& api) { fs::remove(api / "v1" / "hira" / "mg" / "20"); }, 0,
+       "Cantique avant la prédication (20) : Cantique 20 introuvable (Document absent des données locales : "
+       "/v1/hira/mg/20)"},
+      {"chapitre_absent", [](const fs::path& api) { fs::remove(api / "v1" / "mg" / "JHN" / "3"); }, 0,
+       "Texte de la prédication « Jean 3:16-18 » : Document absent des données locales : /v1/mg/JHN/3"},
+      {"cantique_illisible",
+       [](const fs::path& api) {
+         fs::remove(api / "v1" / "hira" / "mg" / "20");
+         fs::create_symlink("20", api / "v1" / "hira" / "mg" / "20");
+       },
+       0,
+       "Cantique avant la prédication (20) : Cantique 20 introuvable (Document illisible dans les données locales : "
+       "/v1/hira/mg/20 (Trop de liens symboliques))"},
+      {"chapitre_pas_en_json", [](const fs::path& api) { test::ecrire_texte(api / "v1" / "fr" / "JHN" / "3", "{"); }, 0,
+       "Texte de la prédication « Jean 3:16-18 » : JSON invalide sur /v1/fr/JHN/3 : ligne 1, colonne 2 : fin du "
+       "texte inattendue : un membre manque"},
+      {"mois_absent", [](const fs::path& api) { fs::remove(api / "v1" / "pericope" / "calendar" / "2025" / "12"); }, 1,
+       "Document absent des données locales : /v1/pericope/calendar/2025/12\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    // Le nom du cas, sans blanc, nomme la copie : l'URL de la base s'écrit telle quelle.
+    const fs::path api = dossier / c.nom;
+    fs::copy(demo, api, fs::copy_options::recursive);
+    c.abimer(api);
+    const auto r =
+        test::lancer_orisande({"construire", exemple.string()}, dossier, {{"ORISANDE_API", "file://" + api.string()}});
+    ASSERT_EQ(r.code, c.code) << r.erreurs;
+    if (c.code == 0) {
+      EXPECT_EQ(r.erreurs, "");
+      const auto avertissements = nlohmann::json::parse(r.sortie)["avertissements"].get<std::vector<std::string>>();
+      EXPECT_NE(std::ranges::find(avertissements, c.message), avertissements.end()) << r.sortie;
+    } else {
+      EXPECT_EQ(r.erreurs, c.message);
+    }
+    for (const std::string& texte : {r.sortie, r.erreurs}) {
+      EXPECT_EQ(texte.find("file:"), std::string::npos);
+      EXPECT_EQ(texte.find(api.string()), std::string::npos);
+    }
+  }
+}
+
+TEST_F(Messages, CantiqueAbsentDesDonneesDeDemonstration) {
+  const auto r = test::lancer_orisande({"commande", "apercu_cantique", R"({"spec":"99999"})"}, dossier,
+                                       {{"ORISANDE_API", std::nullopt}});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.sortie, "");
+  EXPECT_EQ(r.erreurs, "Cantique 99999 introuvable (Document absent des données locales : /v1/hira/mg/99999)\n");
 }

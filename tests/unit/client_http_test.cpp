@@ -1,11 +1,16 @@
-// Les textes français des erreurs du client HTTP.
+// Les textes français des erreurs du client HTTP, et ses échecs sur des fichiers locaux.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "api/client_http.hpp"
+#include "outils_test.hpp"
 
 namespace orisande::api {
 namespace {
@@ -35,6 +40,62 @@ TEST(TexteErreurCurl, CasCourantsEnFrancaisEtRepliPourLesRares) {
   for (const auto& c : cas) {
     SCOPED_TRACE(static_cast<int>(c.code));
     EXPECT_EQ(texte_erreur_curl(c.code), c.texte);
+  }
+}
+
+// L'URL « file:// » d'un dossier, chaque octet hors des caractères sûrs écrit « %XX ».
+std::string url_encodee(const std::filesystem::path& dossier) {
+  std::string url = "file://";
+  for (const char c : dossier.string()) {
+    const auto o = static_cast<unsigned char>(c);
+    const bool sur = (o >= 'a' && o <= 'z') || (o >= 'A' && o <= 'Z') || (o >= '0' && o <= '9') || c == '/' ||
+                     c == '-' || c == '_' || c == '.';
+    url += sur ? std::string(1, c) : fmt::format("%{:02X}", o);
+  }
+  return url;
+}
+
+TEST(ClientHttpFichiers, AbsenceDistingueeDUnRefusSansNommerLeFichier) {
+  test::DossierTemporaire d;
+  // Le même contenu dans deux dossiers ; le nom à espace et accents n'est joignable que par son
+  // URL encodée, qui doit mener au fichier que libcurl ouvre.
+  const std::filesystem::path simple = d.chemin() / "locales";
+  const std::filesystem::path accentue = d.chemin() / "données locales";
+  for (const auto& racine : {simple, accentue}) {
+    std::filesystem::create_directories(racine / "v1");
+    test::ecrire_texte(racine / "v1" / "doc", "{}");
+    std::filesystem::create_symlink("boucle", racine / "v1" / "boucle");
+  }
+  auto client = ClientHttp::creer();
+  ASSERT_TRUE(client) << client.error();
+
+  struct Cas {
+    std::string chemin;
+    std::optional<EchecHttp::Genre> genre;  ///< absent : la lecture réussit
+    std::string description;
+  };
+  const std::vector<Cas> cas = {
+      {"/v1/doc", std::nullopt, ""},
+      {"/v1/absent", EchecHttp::Genre::absent, "fichier introuvable"},
+      {"/v2/doc", EchecHttp::Genre::absent, "fichier introuvable"},
+      {"/v1/doc/1", EchecHttp::Genre::absent, "fichier introuvable"},  // « doc » n'est pas un dossier
+      {"/v1/" + std::string(300, 'n'), EchecHttp::Genre::absent, "fichier introuvable"},
+      {"/v1/boucle", EchecHttp::Genre::connexion, "Trop de liens symboliques"},
+  };
+  for (const std::string& base : {"file://" + simple.string(), url_encodee(accentue)}) {
+    for (const auto& c : cas) {
+      SCOPED_TRACE(base + c.chemin.substr(0, 20));
+      auto r = (*client)->obtenir(base + c.chemin, {});
+      if (!c.genre) {
+        ASSERT_TRUE(r) << r.error().description;
+        EXPECT_EQ(r->statut, 0);
+        EXPECT_EQ(r->corps, "{}");
+        continue;
+      }
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.error().genre, *c.genre);
+      EXPECT_EQ(r.error().description, c.description);
+    }
   }
 }
 

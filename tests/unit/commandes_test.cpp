@@ -146,3 +146,47 @@ TEST(Commandes, EchecDEcritureLaisseLAncienFichierIntact) {
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dossier.chemin())) ++n;
   EXPECT_EQ(n, 1u);
 }
+
+TEST(Commandes, DonneesLocalesManquantesDitesParLeCheminDeRequete) {
+  // Des données locales réduites : les livres, un cantique abîmé et un autre inaccessible.
+  DossierTemporaire dossier;
+  const auto racine = dossier.chemin() / "donnees";
+  std::filesystem::create_directories(racine / "v1" / "hira" / "mg");
+  for (const char* langue : {"fr", "mg"}) std::filesystem::create_directories(racine / "v1" / langue);
+  test::ecrire_texte(racine / "v1" / "fr" / "books", R"({"books":[{"id":"JHN","local_key":"JHN","name":"Jean"}]})");
+  test::ecrire_texte(racine / "v1" / "mg" / "books", R"({"books":[{"id":"JHN","local_key":"JHN","name":"Jaona"}]})");
+  test::ecrire_texte(racine / "v1" / "hira" / "mg" / "8", "{");
+  std::filesystem::create_symlink("7", racine / "v1" / "hira" / "mg" / "7");
+  const Etat etat = test::etat_de_test("file://" + racine.string(), dossier.chemin());
+  DialoguesReponseFixe dialogues(std::nullopt);
+  Contexte contexte{etat, dialogues};
+
+  struct Cas {
+    const char* nom;
+    Json arguments;
+    std::string message;
+  };
+  const std::vector<Cas> cas = {
+      {"apercu_cantique", Json{{"spec", "99999"}},
+       "Cantique 99999 introuvable (Document absent des données locales : /v1/hira/mg/99999)"},
+      {"apercu_cantique", Json{{"spec", "99999:2"}},
+       "Cantique 99999 introuvable (Document absent des données locales : /v1/hira/mg/99999)"},
+      {"apercu_cantique", Json{{"spec", "7"}},
+       "Cantique 7 introuvable (Document illisible dans les données locales : /v1/hira/mg/7 (Trop de liens "
+       "symboliques))"},
+      {"apercu_cantique", Json{{"spec", "8"}},
+       "Cantique 8 introuvable (JSON invalide sur /v1/hira/mg/8 : ligne 1, colonne 2 : fin du texte inattendue : un "
+       "membre manque)"},
+      {"pericopes_mois", Json{{"annee", 2040}, {"mois", 1u}},
+       "Document absent des données locales : /v1/pericope/calendar/2040/1"},
+      {"verifier_reference", Json{{"reference", "Jean 3:16"}}, "Document absent des données locales : /v1/fr/JHN/3"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom + (" " + c.arguments.dump()));
+    auto r = executer_commande(c.nom, c.arguments, contexte);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), c.message);
+    EXPECT_EQ(r.error().find("file:"), std::string::npos);
+    EXPECT_EQ(r.error().find(dossier.chemin().string()), std::string::npos);
+  }
+}
