@@ -137,6 +137,7 @@ Json deck_en_json(const Deck& deck) {
   j["avertissements"] = deck.avertissements;
   j["pericope"] = deck.pericope;
   j["couleur_hex"] = deck.couleur_hex;
+  j["accent_hex"] = deck.accent_hex;
   j["date_fr"] = deck.date_fr;
   j["date_mg"] = deck.date_mg;
   j["nom_fichier"] = deck.nom_fichier;

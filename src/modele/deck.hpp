@@ -82,7 +82,10 @@ struct Deck {
   std::vector<EntreePlan> plan;
   std::vector<std::string> avertissements;
   Json pericope = Json::object();  ///< la forme JSON de la péricope du jour, déjà écrite
-  std::string couleur_hex;
+  std::string couleur_hex;         ///< la couleur liturgique du jour, telle que la péricope la donne
+  /// L'accent des slides (barres, numéros de versets), « # » et six chiffres hexadécimaux
+  /// majuscules : la couleur liturgique, ou son remplaçant lisible sur le blanc.
+  std::string accent_hex;
   std::string date_fr;
   std::string date_mg;
   std::string nom_fichier;

@@ -1,5 +1,6 @@
 // Écrit le module de géométrie de la page (ui/js/geometrie.js) d'après la géométrie des slides,
-// en points de slide arrondis au dixième : l'aperçu dessine avec les nombres de l'export.
+// en points de slide arrondis au dixième : l'aperçu dessine avec les nombres de l'export. Il y
+// ajoute l'accent par défaut des slides, pour un deck qui ne porte pas le sien.
 // Usage : orisande-geometrie-page SORTIE.js
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "slides/couleurs.hpp"
 #include "slides/geometrie.hpp"
 
 namespace {
@@ -86,7 +88,10 @@ int main(int argc, char** argv) {
   js += fmt::format("    taille_depart: {},\n", pt(g::pied::taille_depart));
   js += fmt::format("    taille_minimale: {},\n", pt(g::pied::taille_minimale));
   js += fmt::format("    chasse: {},\n", g::estimation::chasse_pied);
-  js += "  },\n});\n";
+  js += "  },\n});\n\n";
+  js += "export const COULEURS = Object.freeze({\n";
+  js += fmt::format("  accent_par_defaut: \"#{}\",\n", orisande::slides::couleurs::accent_par_defaut);
+  js += "});\n";
   std::ofstream sortie(argv[1], std::ios::binary | std::ios::trunc);
   sortie << js;
   sortie.close();

@@ -11,7 +11,7 @@
 
 #include "pptx/xml.hpp"
 #include "pptx/xml_slide.hpp"
-#include "textes/unicode.hpp"
+#include "slides/couleurs.hpp"
 
 namespace orisande::pptx {
 
@@ -283,14 +283,7 @@ class ArchiveMemoire {
 
 }  // namespace
 
-std::string couleur_accent(std::string_view couleur_hex) {
-  const auto debut = couleur_hex.find_first_not_of('#');
-  const std::string_view reste = debut == std::string_view::npos ? std::string_view() : couleur_hex.substr(debut);
-  // Majuscules complètes d'Unicode : « ﬀ » (U+FB00) donne bien « FF ».
-  const std::string couleur = textes::majuscules(reste);
-  const bool valide = couleur.size() == 6 && couleur.find_first_not_of("0123456789ABCDEF") == std::string::npos;
-  return valide ? couleur : std::string(accent_par_defaut);
-}
+std::string couleur_accent(std::string_view couleur_hex) { return slides::couleurs::accent_lisible(couleur_hex); }
 
 Resultat<std::string> paquet_pptx(const modele::Deck& deck, std::string_view couleur_accent) {
   ArchiveMemoire archive;

@@ -6,14 +6,16 @@
 
 #include "commun/resultat.hpp"
 #include "modele/deck.hpp"
+#include "slides/couleurs.hpp"
 
 namespace orisande::pptx {
 
 /// Couleur d'accent par défaut (six chiffres hexadécimaux, sans « # »).
-inline constexpr std::string_view accent_par_defaut = "1E3A8A";
+inline constexpr std::string_view accent_par_defaut = slides::couleurs::accent_par_defaut;
 
-/// La couleur d'accent de l'export tirée de `couleur_hex` : tous les « # » de tête retirés,
-/// le reste en majuscules ; six chiffres hexadécimaux exactement, sinon « 1E3A8A ».
+/// La couleur d'accent de l'export (barres, numéros de versets) tirée de `couleur_hex` : celle
+/// de l'aperçu, `slides::couleurs::accent_lisible` ; « 1E3A8A » pour une couleur illisible, un or
+/// foncé pour une couleur trop pâle sur le blanc.
 std::string couleur_accent(std::string_view couleur_hex);
 
 /// Les octets de l'archive PPTX complète du deck : le logo éventuel d'abord, puis les parties

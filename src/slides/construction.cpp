@@ -10,6 +10,7 @@
 #include "contenu/deroulements.hpp"
 #include "logo/logo.hpp"
 #include "slides/ajustements.hpp"
+#include "slides/couleurs.hpp"
 #include "slides/etapes.hpp"
 #include "slides/prechargement.hpp"
 #include "textes/textes.hpp"
@@ -181,6 +182,7 @@ Resultat<Deck> construire_deck(const modele::Config& config, const std::optional
   deck.nom_fichier = fmt::format("Culte_{}_{}.pptx", config.date, textes::minuscules(pericope->key));
   deck.paroisse = std::string(textes::rogner(config.paroisse));
   deck.couleur_hex = pericope->couleur_hex;
+  deck.accent_hex = "#" + couleurs::accent_lisible(deck.couleur_hex);
   deck.date_fr = date_fr;
   deck.date_mg = date_mg;
   return deck;

@@ -109,6 +109,7 @@ TEST_F(Construction, CulteCompletPlanAvertissementsEtChampsDuDeck) {
   EXPECT_EQ(deck->nom_fichier, "Culte_2025-06-01_dimanche_vi_ad_paques.pptx");
   EXPECT_EQ(deck->paroisse, "Paroisse de Lyon");
   EXPECT_EQ(deck->couleur_hex, "#ffffff");
+  EXPECT_EQ(deck->accent_hex, "#8A6D1A");  // le blanc liturgique ne se verrait pas sur la slide
   EXPECT_EQ(deck->date_mg, "Alahady 1 Jona 2025");
   EXPECT_FALSE(deck->logo);
   EXPECT_EQ(deck->pericope["key"], "DIMANCHE_VI_AD_PAQUES");
@@ -406,6 +407,7 @@ TEST_F(Construction, EtapesVidesOuEnEchec) {
   EXPECT_EQ(couverture.theme, "");
   EXPECT_EQ(couverture.couleur, "");
   EXPECT_EQ(deck->couleur_hex, "#1E3A8A");
+  EXPECT_EQ(deck->accent_hex, "#1E3A8A");
   const auto& section = std::get<Section>(deck->slides[entree(*deck, "Prédication")->index].contenu);
   EXPECT_EQ(section.sous_fr, "");
 

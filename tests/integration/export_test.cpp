@@ -11,6 +11,7 @@
 #include "controle_xml.hpp"
 #include "outils_test.hpp"
 #include "serveur_api.hpp"
+#include "slides/couleurs.hpp"
 
 using namespace orisande;
 namespace fs = std::filesystem;
@@ -159,4 +160,60 @@ TEST(ExportCommande, DeckSansSlideRefuseSansDialogue) {
   EXPECT_EQ(r.error(), "Aucune slide à exporter");
   EXPECT_FALSE(choix.derniere_demande().has_value());
   EXPECT_FALSE(fs::exists(dossier.chemin() / "vide.pptx"));
+}
+
+// Un jour blanc des données de démonstration (temps de Pâques) : le blanc liturgique ne se
+// verrait pas sur la slide blanche ; barres et numéros de versets prennent l'or lisible, et la
+// couverture garde le nom de la couleur du jour.
+TEST(ExportLigneDeCommande, JourBlancAccentsLisibles) {
+  test::DossierTemporaire dossier;
+  const std::map<std::string, std::optional<std::string>> sans_api = {{"ORISANDE_API", std::nullopt}};
+  Json culte = Json::parse(test::lire_texte(exemple));
+  culte["date"] = "2025-05-04";
+  test::ecrire_texte(dossier.chemin() / "blanc.json", culte.dump());
+
+  auto construit = test::lancer_orisande({"construire", "blanc.json"}, dossier.chemin(), sans_api);
+  ASSERT_EQ(construit.code, 0) << construit.erreurs;
+  const Json deck = Json::parse(construit.sortie);
+  EXPECT_EQ(deck["couleur_hex"], "#F8F8F8");
+  EXPECT_EQ(deck["accent_hex"], "#8A6D1A");
+  EXPECT_EQ(deck["slides"][0]["contenu"]["couleur"], "Couleur liturgique : Blanc — Fotsy");
+
+  auto exporte = test::lancer_orisande({"exporter", "blanc.json", "-o", "blanc.pptx"}, dossier.chemin(), sans_api);
+  ASSERT_EQ(exporte.code, 0) << exporte.erreurs;
+  const auto archive = test::lire_archive(test::lire_texte(dossier.chemin() / "blanc.pptx"));
+  ASSERT_EQ(archive.erreur, "");
+
+  std::vector<std::string> numeros;
+  std::vector<std::string> barres;
+  for (std::size_t k = 1; k <= deck["slides"].size(); ++k) {
+    const auto* partie = archive.trouver("ppt/slides/slide" + std::to_string(k) + ".xml");
+    ASSERT_NE(partie, nullptr) << k;
+    const test::DocumentXml xml(partie->contenu);
+    ASSERT_TRUE(xml.bien_forme()) << xml.erreur();
+    // Un numéro de verset : un morceau gras fait de chiffres et d'une espace finale.
+    for (auto& v : xml.valeurs("//a:r[a:rPr/@b='1' and substring(a:t, string-length(a:t)) = ' ' and "
+                               "translate(a:t, '0123456789 ', '') = '']/a:rPr/a:solidFill/a:srgbClr/@val")) {
+      numeros.push_back(std::move(v));
+    }
+    for (auto& v :
+         xml.valeurs("//p:sp[starts-with(p:nvSpPr/p:cNvPr/@name, 'Rect ')]/p:spPr/a:solidFill/a:srgbClr/@val")) {
+      if (v != "D5DCE8") barres.push_back(std::move(v));  // le séparateur des colonnes n'est pas un accent
+    }
+    if (k == 1) {
+      EXPECT_EQ(xml.valeurs("//a:t[. = 'Couleur liturgique : Blanc — Fotsy']").size(), 1u);
+    }
+  }
+  ASSERT_GE(numeros.size(), 10u);
+  ASSERT_GE(barres.size(), 10u);
+  const slides::couleurs::Couleur blanc{0xFF, 0xFF, 0xFF};
+  for (const auto& [genre, couleurs] : {std::pair{"numéros de versets", &numeros}, std::pair{"barres", &barres}}) {
+    SCOPED_TRACE(genre);
+    for (const auto& hex : *couleurs) {
+      const auto lue = slides::couleurs::lire_couleur(hex);
+      ASSERT_TRUE(lue) << hex;
+      EXPECT_GE(slides::couleurs::contraste(*lue, blanc), 4.5) << hex;
+      EXPECT_EQ("#" + hex, deck["accent_hex"]);  // la couleur même que l'aperçu reçoit
+    }
+  }
 }

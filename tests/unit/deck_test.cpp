@@ -81,13 +81,15 @@ TEST(DeckEnJson, DeckVideMembresDansLOrdre) {
   Deck deck;
   deck.pericope = Json::parse(R"({"key":"ADV1","titre_fr":"1er dimanche de l'Avent","numero":null})");
   deck.couleur_hex = "#6B21A8";
+  deck.accent_hex = "#6B21A8";
   deck.date_fr = "dimanche 29 novembre 2026";
   deck.date_mg = "Alahady 29 Novambra 2026";
   deck.nom_fichier = "Culte_2026-11-29_adv1.pptx";
   EXPECT_EQ(deck_en_json(deck).dump(),
             R"({"slides":[],"plan":[],"avertissements":[],)"
             R"("pericope":{"key":"ADV1","titre_fr":"1er dimanche de l'Avent","numero":null},)"
-            R"("couleur_hex":"#6B21A8","date_fr":"dimanche 29 novembre 2026","date_mg":"Alahady 29 Novambra 2026",)"
+            R"("couleur_hex":"#6B21A8","accent_hex":"#6B21A8",)"
+            R"("date_fr":"dimanche 29 novembre 2026","date_mg":"Alahady 29 Novambra 2026",)"
             R"("nom_fichier":"Culte_2026-11-29_adv1.pptx","paroisse":"","logo":null})");
 }
 

@@ -85,7 +85,8 @@ TEST(CouleurAccent, DepuisLaCouleurLiturgique) {
       {"#1234567", "1E3A8A"},
       {"# 123456", "1E3A8A"},
       {"#12345é", "1E3A8A"},
-      {"#\uFB00\uFB00\uFB00", "FFFFFF"},
+      {"#\uFB00\uFB00\uFB00", "8A6D1A"},  // « FFFFFF » une fois en majuscules : blanc, remplacé
+      {"#F8F8F8", "8A6D1A"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.couleur_hex);

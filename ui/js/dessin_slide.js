@@ -2,12 +2,17 @@
 // Toute longueur est un multiple de `--pt`, la largeur d'un point de slide à l'écran.
 // Aucun accès au DOM : ces fonctions rendent du texte HTML, chaque texte du deck échappé.
 
-import { GEOMETRIE as G } from "./geometrie.js";
+import { COULEURS, GEOMETRIE as G } from "./geometrie.js";
 import { esc } from "./texte.js";
 
-/** Couleur d'accent d'un deck : sa couleur liturgique, ou le bleu marine par défaut. */
+/**
+ * Couleur d'accent d'un deck (barres, numéros de versets) : celle que le programme a choisie
+ * lisible sur le blanc (`accent_hex`) ; pour un deck qui ne la porte pas, sa couleur liturgique,
+ * ou l'accent par défaut.
+ */
 export function couleurAccent(deck) {
-  return deck && deck.couleur_hex ? deck.couleur_hex : "#1e3a8a";
+  if (deck && deck.accent_hex) return deck.accent_hex;
+  return deck && deck.couleur_hex ? deck.couleur_hex : COULEURS.accent_par_defaut;
 }
 
 /** Une longueur en points de slide, en CSS. */
