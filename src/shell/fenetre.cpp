@@ -1,5 +1,6 @@
 #include "shell/fenetre.hpp"
 
+#include <array>
 #include <cstdio>
 #include <string_view>
 
@@ -29,6 +30,9 @@ WebKitWebContext* creer_contexte_web() {
   WebKitWebContext* contexte = webkit_web_context_new_with_website_data_manager(gestionnaire);
   g_object_unref(gestionnaire);
   enregistrer_schema_page(contexte);
+  // La page est en français quelle que soit la langue du système : dates en jj/mm/aaaa.
+  const std::array<const gchar*, 2> langues = {"fr", nullptr};
+  webkit_web_context_set_preferred_languages(contexte, langues.data());
   return contexte;
 }
 

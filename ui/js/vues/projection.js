@@ -291,11 +291,10 @@ export async function terminerProjection() {
   etat.projection = false;
   etat.modeProjection = null;
   clearTimeout(reconstruction);
-  try {
-    await projection("terminer");
-  } catch {
+  // La page revient à l'aperçu tout de suite ; le programme cache l'écran de projection à part.
+  const fin = projection("terminer").catch(() => {
     // La fenêtre d'Orisande absente : rien à arrêter de son côté.
-  }
+  });
   if (mode === "double") passerEnConsole(false);
   else passerEnModeSimple(false);
   if (etat.enAttente) {
@@ -307,6 +306,7 @@ export async function terminerProjection() {
   }
   marquerPerime(etat.perime);
   $("btn_projeter").focus();
+  await fin;
 }
 
 /** Entre en projection (`actif` vrai) ou en sort. */
