@@ -18,11 +18,13 @@ l'instant où l'image qui montre la nouvelle slide a été peinte (une image d'a
 message : le rappel arrive après la peinture de cette image). Dans chaque vue, le travail de la
 page est mesuré autour de l'envoi de l'événement « orisande-presentation » par le programme
 (tous ses écouteurs, puis une mise en page forcée). La console reçoit aussi la réponse du pont
-au mouvement demandé : le travail qu'elle en fait est mesuré à part.
+au mouvement demandé : le travail qu'elle en fait est mesuré à part. Une seconde série demande
+les mêmes mouvements au programme avec la page de la console rendue muette, pour voir ce que
+son travail, dans le même processus web, coûte à l'écran de projection.
 
 Tout ce qui est lancé (Xorg, openbox, WebKitWebDriver et les fenêtres, le dossier temporaire)
 est arrêté et retiré à la fin, même après une erreur, Ctrl-C ou SIGTERM ; si le banc lui-même
-est tué, ses enfants reçoivent SIGTERM (et la fenêtre meurt avec le serveur X).
+est tué (SIGKILL), ses enfants reçoivent SIGTERM et un gardien à part range le reste.
 """
 
 import ctypes
@@ -91,10 +93,10 @@ EndSection
 # est repérée à sa lecture (JSON.parse dans le pont) ; le travail qu'elle entraîne finit avec
 # les microtâches de la page, quand un observateur de mutations reçoit les changements du DOM.
 INSTRUMENTER = """
-const console_ = arguments[0];
+const dansLaConsole = arguments[0];
 const origine = performance.timeOrigin;
 const banc = window.bancProjection = {
-  evenements: [], peintes: [], reponses: [], debutReponse: null, attentes: [],
+  evenements: [], peintes: [], reponses: [], debutReponse: null, attentes: [], muette: false,
 };
 const peint = () => new Promise((ok) => requestAnimationFrame(() => {
   const canal = new MessageChannel();
@@ -102,13 +104,12 @@ const peint = () => new Promise((ok) => requestAnimationFrame(() => {
   canal.port2.postMessage(0);
 }));
 banc.peint = peint;
-// La mise en page de tout ce qui a changé : la hauteur du corps ne suffit pas toujours, une
-// slide contenue (`contain`) se met en page à part ; on lit donc aussi le fond de chaque slide.
+// La mise en page de tout ce qui a changé : la hauteur du corps ne suffit pas, une slide
+// contenue (`contain`) se met en page à part ; on lit donc aussi chaque bloc de chaque slide.
 const forcer = () => {
   let h = document.body.offsetHeight;
-  const t = performance.now();
-  for (const s of document.querySelectorAll(".slide-dessin")) h += s.lastElementChild ? s.lastElementChild.offsetHeight : 0;
-  return [h, t];
+  for (const z of document.querySelectorAll(".slide-dessin > *")) h += z.offsetHeight;
+  return h;
 };
 // Les attentes du banc se résolvent par les mesures elles-mêmes : rien ne sonde la page pendant
 // qu'elle travaille.
@@ -126,12 +127,13 @@ banc.verifier = () => {
 const envoyer = window.dispatchEvent;
 window.dispatchEvent = function (ev) {
   if (!ev || ev.type !== "orisande-presentation") return envoyer.call(this, ev);
+  if (banc.muette) return true;
   const t0 = performance.now();
   const rendu = envoyer.call(this, ev);
   const t1 = performance.now();
-  const [, tCorps] = forcer();
+  forcer();
   const t2 = performance.now();
-  banc.evenements.push({ index: ev.detail.index, script: t1 - t0, corps: tCorps - t1, travail: t2 - t0, fin: origine + t2 });
+  banc.evenements.push({ index: ev.detail.index, script: t1 - t0, travail: t2 - t0, fin: origine + t2 });
   banc.verifier();
   return rendu;
 };
@@ -142,7 +144,7 @@ window.addEventListener("orisande-presentation", (ev) => {
     banc.verifier();
   });
 });
-if (console_) {
+if (dansLaConsole) {
   const lire = JSON.parse;
   JSON.parse = function (...args) {
     const v = lire.apply(this, args);
@@ -158,7 +160,9 @@ if (console_) {
     const t1 = performance.now();
     forcer();
     const t2 = performance.now();
-    banc.reponses.push({ index: d.index, script: t1 - d.t, travail: t2 - d.t, debut: origine + d.t, fin: origine + t2 });
+    banc.reponses.push({
+      index: d.index, script: t1 - d.t, travail: t2 - d.t, debut: origine + d.t, fin: origine + t2,
+    });
     banc.verifier();
   }).observe(document.body, { childList: true, subtree: true, characterData: true, attributes: true });
 }
@@ -189,6 +193,19 @@ banc.attendre(() => {
 }));
 """
 
+# Dans la console rendue muette (ses écouteurs de « orisande-presentation » ne reçoivent plus
+# rien) : le même mouvement demandé directement au programme, sans que la page de la console ne
+# travaille. Pour comparer : ce que le travail de la console, dans le même processus web, coûte
+# à l'écran de projection.
+MUET = """
+const geste = arguments[0];
+const fin = arguments[arguments.length - 1];
+window.bancProjection.muette = true;
+const t0 = performance.now();
+window.orisande.projection("mouvement", { geste })
+  .then((etat) => fin({ touche: performance.timeOrigin + t0, index: etat.index }));
+"""
+
 # Dans l'écran de projection : les mesures de la slide `attendu` dès que son image est peinte,
 # puis, pour comparer, ce que coûte une image où rien ne change.
 PUBLIC = """
@@ -208,6 +225,32 @@ banc.attendre(() => {
   const vide = (await banc.peint()) - t;
   fin({ peinte: p.peinte, evenement: e, index, vide });
 });
+"""
+
+
+# Le gardien, un petit script shell à part : il lit ses consignes jusqu'à la fin du tube,
+# « groupe PGID » (un groupe de processus à arrêter), « ecran N » (l'écran du serveur X) et
+# « fin » (le banc a tout arrêté lui-même). La fin du tube sans « fin » veut dire que le banc est
+# mort sans ranger (SIGKILL) : il arrête alors les groupes, retire les traces d'un serveur X tué
+# et le dossier temporaire.
+GARDIEN = """
+trap '' HUP INT TERM PIPE
+dossier="$1"; groupes=""; ecran=""
+while read -r mot a; do
+  case "$mot" in
+    groupe) groupes="$groupes $a" ;;
+    ecran) ecran="$a" ;;
+    fin) exit 0 ;;
+  esac
+done
+for g in $groupes; do kill -TERM "-$g" 2>/dev/null; done
+sleep 2
+for g in $groupes; do kill -KILL "-$g" 2>/dev/null; done
+if [ -n "$ecran" ] && [ -f "/tmp/.X$ecran-lock" ]; then
+  serveur=$(tr -d ' ' < "/tmp/.X$ecran-lock")
+  kill -0 "$serveur" 2>/dev/null || rm -f "/tmp/.X$ecran-lock" "/tmp/.X11-unix/X$ecran"
+fi
+rm -rf -- "$dossier"
 """
 
 
@@ -297,6 +340,8 @@ class Bureau:
 
     def __init__(self):
         self.dossier = tempfile.mkdtemp(prefix="orisande-banc-")
+        self.gardien = subprocess.Popen(["sh", "-c", GARDIEN, "gardien", self.dossier], stdin=subprocess.PIPE,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, process_group=0)
         self.serveur_x = self.openbox = self.pilote = None
         self.ecran = None
         self.port = None
@@ -312,6 +357,15 @@ class Bureau:
         for nom in ("ORISANDE_API", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "DISPLAY"):
             env.pop(nom, None)
         self.env = env
+
+    def confier(self, ligne):
+        self.gardien.stdin.write(f"{ligne}\n".encode())
+        self.gardien.stdin.flush()
+
+    def lancer(self, argv, journal, **options):
+        processus = lancer(argv, self.env, os.path.join(self.dossier, journal), **options)
+        self.confier(f"groupe {processus.pid}")
+        return processus
 
     def demarrer(self):
         self.lancer_xorg()
@@ -331,11 +385,11 @@ class Bureau:
             f.write("# Rien : seule compte xorg.conf.\n")
         lecture, ecriture = os.pipe()
         try:
-            self.serveur_x = lancer(
+            self.serveur_x = self.lancer(
                 ["Xorg", "-displayfd", str(ecriture), "-noreset", "-nolisten", "tcp", "-config", configuration,
                  "-configdir", os.path.join(self.dossier, "xorg.conf.d"),
                  "-logfile", os.path.join(self.dossier, "xorg.log")],
-                self.env, os.path.join(self.dossier, "xorg-sorties.log"), pass_fds=(ecriture,))
+                "xorg-sorties.log", pass_fds=(ecriture,))
         finally:
             os.close(ecriture)
         numero = b""
@@ -355,6 +409,7 @@ class Bureau:
             raise Echec("Xorg ne donne pas son numéro d'écran :\n"
                         + fin_du_journal(os.path.join(self.dossier, "xorg.log")))
         self.ecran = numero.decode().strip()
+        self.confier(f"ecran {self.ecran}")
         self.env["DISPLAY"] = f":{self.ecran}"
 
     def disposer_moniteurs(self):
@@ -367,7 +422,7 @@ class Bureau:
             raise Echec("Xorg ne montre pas deux moniteurs : " + liste)
 
     def lancer_openbox(self):
-        self.openbox = lancer(["openbox", "--sm-disable"], self.env, os.path.join(self.dossier, "openbox.log"))
+        self.openbox = self.lancer(["openbox", "--sm-disable"], "openbox.log")
         # Sans gestionnaire de fenêtres annoncé, le plein écran de l'écran de projection resterait
         # sans effet.
         limite = time.monotonic() + 60
@@ -382,8 +437,7 @@ class Bureau:
 
     def lancer_pilote(self):
         self.port = port_libre()
-        self.pilote = lancer(["WebKitWebDriver", f"--port={self.port}", "--host=127.0.0.1"], self.env,
-                             os.path.join(self.dossier, "webdriver.log"))
+        self.pilote = self.lancer(["WebKitWebDriver", f"--port={self.port}", "--host=127.0.0.1"], "webdriver.log")
         limite = time.monotonic() + 60
         while True:
             try:
@@ -407,6 +461,9 @@ class Bureau:
                 except OSError:
                     pass
         shutil.rmtree(self.dossier, ignore_errors=True)
+        self.confier("fin")
+        self.gardien.stdin.close()
+        self.gardien.wait()
 
 
 class Session:
@@ -439,7 +496,8 @@ class Session:
             pass  # la fenêtre peut avoir disparu avant la réponse du pilote
 
 
-def mesurer(session, repetitions):
+def projeter(session):
+    """Construit le culte d'exemple et le projette ; le nombre de slides et les deux vues."""
     session.attendre("document.body.dataset.pret === '1'")
     culte = json.load(open(os.path.join(RACINE, "exemples", "culte.json")))
     construit = session.js_async("""
@@ -455,29 +513,45 @@ def mesurer(session, repetitions):
     bouton = session("POST", "/element", {"using": "css selector", "value": "#btn_projeter"})
     session("POST", f"/element/{next(iter(bouton.values()))}/click", {})
     session.attendre("document.body.classList.contains('en-console') && !document.getElementById('console').hidden")
-    console_ = session("GET", "/window")
-    publique = None
+    console = session("GET", "/window")
     limite = time.monotonic() + 30
-    while publique is None:
-        autres = [h for h in session("GET", "/window/handles") if h != console_]
+    while True:
+        autres = [h for h in session("GET", "/window/handles") if h != console]
         if autres:
             publique = autres[0]
-        elif time.monotonic() > limite:
+            break
+        if time.monotonic() > limite:
             raise Echec("l'écran de projection n'apparaît pas dans la session")
-        else:
-            time.sleep(0.1)
+        time.sleep(0.1)
 
     session("POST", "/window", {"handle": publique})
     session.attendre("document.body.dataset.pret === '1' && document.body.dataset.index === '0' "
                      "&& document.querySelector('#slide .z') && window.innerWidth === 1600")
     rectangle = session("GET", "/window/rect")
+    if rectangle["x"] < 1600:
+        raise Echec(f"l'écran de projection n'est pas sur le second moniteur : {rectangle}")
     session.js(INSTRUMENTER, False)
-    session("POST", "/window", {"handle": console_})
+    session("POST", "/window", {"handle": console})
     session.attendre("document.getElementById('console_compteur').textContent.startsWith('1 /')")
     # Le clavier va aux slides : rien ne garde le focus dans un champ ou sur un bouton.
     session.js("document.activeElement && document.activeElement.blur && document.activeElement.blur();")
     session.js(INSTRUMENTER, True)
+    return total, console, publique
 
+
+def dans_le_public(session, console, publique, index, depuis):
+    session("POST", "/window", {"handle": publique})
+    p = session.js_async(PUBLIC, index, depuis)
+    session("POST", "/window", {"handle": console})
+    if "erreur" in p:
+        raise Echec(p["erreur"])
+    if p["index"] != str(index):
+        raise Echec(f"l'écran de projection montre la slide {p['index']}, pas {index}")
+    return p
+
+
+def mesurer(session, repetitions):
+    total, console, publique = projeter(session)
     mesures = []
     index = 0
     for n in range(ECHAUFFEMENT + repetitions):
@@ -489,31 +563,40 @@ def mesurer(session, repetitions):
         c = session.js_async(TOUCHE, "PageDown", index)
         if "erreur" in c:
             raise Echec(c["erreur"])
-        session("POST", "/window", {"handle": publique})
-        p = session.js_async(PUBLIC, index, c["touche"])
-        session("POST", "/window", {"handle": console_})
-        if "erreur" in p:
-            raise Echec(p["erreur"])
-        if p["index"] != str(index):
-            raise Echec(f"l'écran de projection montre la slide {p['index']}, pas {index}")
+        p = dans_le_public(session, console, publique, index, c["touche"])
+        if n < ECHAUFFEMENT:
+            continue
+        mesures.append({
+            "bout_en_bout": p["peinte"] - c["touche"],
+            "public_recu": p["evenement"]["fin"] - p["evenement"]["travail"] - c["touche"],
+            "console_peinte": c["peinte"] - c["touche"],
+            "vide": p["vide"],
+            "public": p["evenement"]["travail"],
+            "public_script": p["evenement"]["script"],
+            "console_evenement": c["evenement"]["travail"],
+            "console_evenement_script": c["evenement"]["script"],
+            "console_reponse": c["reponse"]["travail"],
+            "console_reponse_script": c["reponse"]["script"],
+            "console": c["evenement"]["travail"] + c["reponse"]["travail"],
+            "touche": c["script"],
+            "reponse_apres": c["reponse"]["debut"] >= c["evenement"]["fin"],
+        })
+
+    # Le même mouvement, la console muette.
+    muettes = []
+    for n in range(ECHAUFFEMENT + repetitions):
+        geste = "suivante"
+        if index + 1 >= total:
+            geste, index = "premiere", 0
+        else:
+            index += 1
+        c = session.js_async(MUET, geste)
+        if c["index"] != index:
+            raise Echec(f"le programme tient la slide {c['index']}, pas {index}")
+        p = dans_le_public(session, console, publique, index, c["touche"])
         if n >= ECHAUFFEMENT:
-            mesures.append({
-                "bout_en_bout": p["peinte"] - c["touche"],
-                "public_recu": p["evenement"]["fin"] - p["evenement"]["travail"] - c["touche"],
-                "console_peinte": c["peinte"] - c["touche"],
-                "touche": c["script"],
-                "console_evenement": c["evenement"]["travail"],
-                "console_reponse": c["reponse"]["travail"],
-                "reponse_apres_evenement": c["reponse"]["debut"] >= c["evenement"]["fin"],
-                "public_evenement": p["evenement"]["travail"],
-                "public_script": p["evenement"]["script"],
-                "public_corps": p["evenement"]["corps"],
-                "console_script": c["evenement"]["script"],
-                "console_corps": c["evenement"]["corps"],
-                "console_reponse_script": c["reponse"]["script"],
-                "vide": p["vide"],
-            })
-    return total, rectangle, mesures
+            muettes.append(p["peinte"] - c["touche"])
+    return total, mesures, muettes
 
 
 def main():
@@ -534,8 +617,8 @@ def main():
     try:
         bureau.demarrer()
         session = Session(bureau.port, programme)
-        total, rectangle, m = mesurer(session, repetitions)
-    except Echec as e:
+        total, m, muettes = mesurer(session, repetitions)
+    except (Echec, OSError) as e:
         print(f"échec : {e}", file=sys.stderr)
         journal = fin_du_journal(os.path.join(bureau.dossier, "webdriver.log"))
         if journal:
@@ -547,23 +630,31 @@ def main():
         bureau.fermer()
     charge_apres = os.getloadavg()
 
-    colonne = lambda nom: [x[nom] for x in m]
-    print(f"deck de {total} slides, {len(m)} touches mesurées (après {ECHAUFFEMENT} d'échauffement) ; "
-          f"écran de projection à x = {rectangle['x']}, {rectangle['width']} × {rectangle['height']}")
+    def ligne(titre, nom, detail=None):
+        valeurs = [x[nom] for x in m]
+        texte = f"  {titre} : {resume(valeurs)}"
+        if detail:
+            script = statistics.median(x[detail] for x in m)
+            texte += f" (script {script:.1f} ms, mise en page {statistics.median(valeurs) - script:.1f} ms en médiane)"
+        print(texte)
+
+    print(f"deck de {total} slides ; {len(m)} touches « Page suivante » mesurées, après {ECHAUFFEMENT} "
+          f"d'échauffement ; bureau de deux moniteurs 1600 × 1000 (Xorg, pilote factice)")
     print(f"charge moyenne sur 1 min : {charge_avant[0]:.2f} avant, {charge_apres[0]:.2f} après "
           f"({os.cpu_count()} cœurs)")
-    print(f"touche → slide peinte sur l'écran de projection : {resume(colonne('bout_en_bout'))}")
-    print(f"  touche → événement reçu par l'écran de projection : {resume(colonne('public_recu'))}")
-    print(f"  touche → console peinte : {resume(colonne('console_peinte'))}")
-    print("travail de la page (script + mise en page forcée), but 8 ms :")
-    print(f"  écran de projection, « orisande-presentation » : {resume(colonne('public_evenement'))}")
-    print(f"  console, « orisande-presentation » : {resume(colonne('console_evenement'))}")
-    print(f"  console, réponse du pont au mouvement : {resume(colonne('console_reponse'))}")
-    print(f"  console, les deux : {resume([x['console_evenement'] + x['console_reponse'] for x in m])}")
-    print(f"  console, la touche elle-même (keydown) : {resume(colonne('touche'))}")
-    for nom in ("public_script", "public_corps", "console_script", "console_corps", "console_reponse_script", "vide"):
-        print(f"  [{nom}] {resume(colonne(nom))}")
-    apres = sum(1 for x in m if x["reponse_apres_evenement"])
+    print("de bout en bout :")
+    ligne("touche → slide peinte sur l'écran de projection", "bout_en_bout")
+    ligne("touche → événement reçu par l'écran de projection", "public_recu")
+    ligne("touche → console peinte (après l'événement et la réponse du pont)", "console_peinte")
+    ligne("une image sans changement sur l'écran de projection, pour comparer", "vide")
+    print(f"  mouvement → slide peinte sur l'écran de projection, console muette : {resume(muettes)}")
+    print("travail de la page, script + mise en page forcée (but : 8 ms par vue) :")
+    ligne("écran de projection, « orisande-presentation »", "public", "public_script")
+    ligne("console, « orisande-presentation »", "console_evenement", "console_evenement_script")
+    ligne("console, réponse du pont au mouvement", "console_reponse", "console_reponse_script")
+    ligne("console, les deux", "console")
+    ligne("console, la touche elle-même (keydown, jusqu'à la demande au programme)", "touche")
+    apres = sum(1 for x in m if x["reponse_apres"])
     print(f"  la réponse du pont arrive après l'événement dans {apres} cas sur {len(m)}")
     return 0
 
