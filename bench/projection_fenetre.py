@@ -91,7 +91,8 @@ EndSection
 # le nôtre, qui ne fait que demander une image), puis la mise en page qu'ils ont rendue
 # nécessaire, forcée en lisant une hauteur. Dans la console, la réponse du pont au mouvement
 # est repérée à sa lecture (JSON.parse dans le pont) ; le travail qu'elle entraîne finit avec
-# les microtâches de la page, quand un observateur de mutations reçoit les changements du DOM.
+# les microtâches de la page, quand un observateur de mutations reçoit les changements du DOM,
+# ou, quand elle n'en fait aucun, au bout d'une chaîne de microtâches plus longue que la sienne.
 INSTRUMENTER = """
 const dansLaConsole = arguments[0];
 const origine = performance.timeOrigin;
@@ -150,10 +151,19 @@ if (dansLaConsole) {
     const v = lire.apply(this, args);
     if (v && v.ok && typeof v.ok === "object" && Number.isInteger(v.ok.index) && "en_cours" in v.ok) {
       banc.debutReponse = { index: v.ok.index, t: performance.now() };
+      // Une réponse qui ne change rien au DOM (le même état que l'événement) ne réveille pas
+      // l'observateur : une chaîne de microtâches plus longue que celle de la page la clôt.
+      (async () => {
+        for (let i = 0; i < 20; i += 1) await null;
+        banc.clore();
+      })();
     }
     return v;
   };
-  new MutationObserver(() => {
+  new MutationObserver(() => banc.clore()).observe(document.body, {
+    childList: true, subtree: true, characterData: true, attributes: true,
+  });
+  banc.clore = () => {
     const d = banc.debutReponse;
     if (!d) return;
     banc.debutReponse = null;
@@ -164,7 +174,7 @@ if (dansLaConsole) {
       index: d.index, script: t1 - d.t, travail: t2 - d.t, debut: origine + d.t, fin: origine + t2,
     });
     banc.verifier();
-  }).observe(document.body, { childList: true, subtree: true, characterData: true, attributes: true });
+  };
 }
 return true;
 """

@@ -162,8 +162,11 @@ export function marquerPerime(perime) {
   $("scene").classList.toggle("perime-scene", visible);
 }
 
-/** Montre la slide `i` (ramenée dans le deck). */
-export function afficher(i) {
+/**
+ * Montre la slide `i` (ramenée dans le deck) ; sans `dessiner`, ne fait que suivre : slide
+ * courante, étape du plan et vignette active.
+ */
+export function afficher(i, { dessiner = true } = {}) {
   const deck = etat.deck;
   if (!deck || !deck.slides.length) return;
   const n = deck.slides.length;
@@ -179,6 +182,8 @@ export function afficher(i) {
     if (v) amenerEnVue($("vignettes"), v, true, true);
     vignetteActive = changerActif(vignetteActive, v, "true");
   }
+  // La console montre ses propres slides : la scène, cachée, ne se redessine qu'à son retour.
+  if (!dessiner) return;
   const vue = $("slide");
   vue.style.setProperty("--accent", couleurAccent(deck));
   vue.className = "slide slide-dessin";

@@ -54,9 +54,15 @@ function etapeDe(index) {
   return entree;
 }
 
+// Ce que montre chaque slide de la console (deck et rang) : la même slide ne se redessine pas.
+const dessins = new WeakMap();
+
 function dessinerDans(element, index, classe) {
   const s = etat.deck && etat.deck.slides[index];
   element.className = `slide slide-dessin${classe ? ` ${classe}` : ""}`;
+  const dessin = dessins.get(element);
+  if (dessin && dessin.deck === etat.deck && dessin.index === index && s) return;
+  dessins.set(element, { deck: etat.deck, index });
   if (!s) {
     element.classList.add("fin");
     element.textContent = "Fin du culte";
@@ -114,12 +120,20 @@ function rendreConsole() {
   majTemps();
 }
 
-function recevoirPresentation(d) {
+/**
+ * Montre l'état de la présentation que le programme envoie (événement) ou répond (mouvement).
+ * Le même état deux fois ne redessine rien, sauf avec `forcer` (le deck vient de changer).
+ */
+function recevoirPresentation(d, forcer = false) {
   if (!etat.projection) return;
+  const avant = etat.direct;
   etat.direct = d;
   if (!d.en_cours) return;
-  // Plan et vignettes suivent la slide à l'écran.
-  if (etat.index !== d.index) afficher(d.index);
+  const pareil =
+    avant && avant.en_cours && avant.index === d.index && avant.noir === d.noir && avant.total === d.total;
+  if (pareil && !forcer) return;
+  // Plan et vignettes suivent la slide à l'écran ; dans la console, la scène cachée attend.
+  if (etat.index !== d.index || forcer) afficher(d.index, { dessiner: !enConsole() });
   if (enConsole()) {
     rendreConsole();
   } else {
@@ -269,9 +283,9 @@ export async function lancerProjection() {
   }
   etat.projection = true;
   etat.modeProjection = reponse.mode;
+  etat.direct = null;
   // Le clavier va aux slides : « Projeter » ne garde pas le focus (Entrée, Espace : slide suivante).
   if (document.activeElement && document.activeElement.matches("button")) document.activeElement.blur();
-  etat.direct = reponse.etat;
   ecrans = reponse.ecrans ?? [];
   ecranPublic = reponse.ecran ?? null;
   if (reponse.mode === "double") {
@@ -350,7 +364,7 @@ async function mettreAJourEcran() {
     const d = await projection("deck", { deck: nouveau, index });
     etat.enAttente = null;
     rendreDeck(nouveau, index);
-    recevoirPresentation(d);
+    recevoirPresentation(d, true);
     majMiseAJour();
   } catch (e) {
     message("erreur", esc(texteErreur(e)));
