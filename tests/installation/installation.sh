@@ -177,8 +177,12 @@ deplacee() {
   (cd "$temp/travail" && "$programme" exporter culte.json -o sans-donnees.pptx >/dev/null 2>"$temp/sans-donnees.txt")
   code=$?
   [ "$code" = 1 ] || echec "export sans données de démonstration : code $code, attendu 1"
-  grep -qF "file://$temp/ailleurs/Orisande%202/share/orisande/demo/v1/" "$temp/sans-donnees.txt" ||
-    echec "sans données, l'erreur ne nomme pas le dossier de la copie : $(cat "$temp/sans-donnees.txt")"
+  # Les sources ont ces données : l'échec montre que la copie ne lit que les siennes. Le message
+  # nomme le document demandé, jamais un chemin de la machine.
+  grep -qF "Document absent des données locales : /v1/pericope/calendar/" "$temp/sans-donnees.txt" ||
+    echec "sans données, l'erreur ne dit pas que le document manque aux données locales : $(cat "$temp/sans-donnees.txt")"
+  ! grep -qE "file:|$temp" "$temp/sans-donnees.txt" ||
+    echec "sans données, l'erreur montre un chemin de la machine : $(cat "$temp/sans-donnees.txt")"
 }
 
 paquet() {
