@@ -33,9 +33,20 @@ void ajouter_etape(Deck& deck, const std::string& section_fr, const std::string&
   deck.plan.push_back({section_fr, section_mg, debut, nombre});
 }
 
-void ajouter_avertissement(Deck& deck, std::string texte) {
+void ajouter_avertissement(Deck& deck, std::string texte, Signalement signalement) {
   // Un avertissement recopie souvent un texte venu d'ailleurs : il reste de l'UTF-8 valide.
   deck.avertissements.push_back(commun::utf8_valide(texte) ? std::move(texte) : commun::utf8_avec_remplacement(texte));
+  if (!commun::utf8_valide(signalement.etape)) signalement.etape = commun::utf8_avec_remplacement(signalement.etape);
+  deck.signalements.push_back(std::move(signalement));
+}
+
+std::string_view nom_genre(GenreSignalement genre) {
+  switch (genre) {
+    case GenreSignalement::note: return "note";
+    case GenreSignalement::echec: return "echec";
+    case GenreSignalement::vide: return "vide";
+  }
+  return "note";
 }
 
 Json paragraphe_en_json(const Paragraphe& paragraphe) {
@@ -135,6 +146,15 @@ Json deck_en_json(const Deck& deck) {
   j["slides"] = std::move(slides);
   j["plan"] = std::move(plan);
   j["avertissements"] = deck.avertissements;
+  Json signalements = Json::array();
+  for (const auto& s : deck.signalements) {
+    Json entree = Json::object();
+    entree["genre"] = nom_genre(s.genre);
+    entree["champ"] = s.champ.empty() ? Json(nullptr) : Json(s.champ);
+    entree["etape"] = s.etape;
+    signalements.push_back(std::move(entree));
+  }
+  j["signalements"] = std::move(signalements);
   j["pericope"] = deck.pericope;
   j["couleur_hex"] = deck.couleur_hex;
   j["accent_hex"] = deck.accent_hex;

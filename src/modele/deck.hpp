@@ -77,12 +77,25 @@ struct EntreePlan {
   std::size_t nb = 0;     ///< nombre de slides de l'étape
 };
 
+/// Ce que dit un avertissement, pour que la page le range : une entrée du formulaire qui n'a rien
+/// donné (`echec`), un cantique non indiqué (`vide`) ou une simple remarque (`note`).
+enum class GenreSignalement { note, echec, vide };
+
+/// Le rang d'un avertissement : son genre, le champ du formulaire en cause (vide quand aucun
+/// champ ne l'est) et le libellé de l'étape.
+struct Signalement {
+  GenreSignalement genre = GenreSignalement::note;
+  std::string champ;
+  std::string etape;
+};
+
 struct Deck {
   std::vector<Slide> slides;
   std::vector<EntreePlan> plan;
   std::vector<std::string> avertissements;
-  Json pericope = Json::object();  ///< la forme JSON de la péricope du jour, déjà écrite
-  std::string couleur_hex;         ///< la couleur liturgique du jour, telle que la péricope la donne
+  std::vector<Signalement> signalements;  ///< un par avertissement, au même rang
+  Json pericope = Json::object();         ///< la forme JSON de la péricope du jour, déjà écrite
+  std::string couleur_hex;                ///< la couleur liturgique du jour, telle que la péricope la donne
   /// L'accent des slides (barres, numéros de versets), « # » et six chiffres hexadécimaux
   /// majuscules : la couleur liturgique, ou son remplaçant lisible sur le blanc.
   std::string accent_hex;
@@ -98,8 +111,12 @@ struct Deck {
 void ajouter_etape(Deck& deck, const std::string& section_fr, const std::string& section_mg,
                    std::vector<Contenu> contenus);
 
-/// Ajoute un avertissement à la fin de la liste (jamais retiré ni dédoublonné).
-void ajouter_avertissement(Deck& deck, std::string texte);
+/// Ajoute un avertissement à la fin de la liste (jamais retiré ni dédoublonné), avec son
+/// signalement au même rang.
+void ajouter_avertissement(Deck& deck, std::string texte, Signalement signalement = {});
+
+/// Nom JSON d'un genre de signalement : « note », « echec », « vide ».
+std::string_view nom_genre(GenreSignalement genre);
 
 /// Forme JSON d'un paragraphe : texte, style, numero (null sans numéro).
 Json paragraphe_en_json(const Paragraphe& paragraphe);

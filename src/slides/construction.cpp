@@ -61,12 +61,12 @@ std::vector<std::string> entrees_non_vides(const std::vector<std::string>& liste
 
 // Une étape de cantique par entrée, numérotée quand il y en a plusieurs.
 void cantiques_numerotes(Chantier& c, const std::vector<std::string>& entrees, const std::string& fr,
-                         const std::string& mg) {
+                         const std::string& mg, const std::string& champ) {
   for (std::size_t i = 0; i < entrees.size(); ++i) {
     if (entrees.size() == 1) {
-      etape_cantique(c, entrees[i], fr, mg);
+      etape_cantique(c, entrees[i], fr, mg, champ);
     } else {
-      etape_cantique(c, entrees[i], fmt::format("{} {}", fr, i + 1), fmt::format("{} {}", mg, i + 1));
+      etape_cantique(c, entrees[i], fmt::format("{} {}", fr, i + 1), fmt::format("{} {}", mg, i + 1), champ);
     }
   }
 }
@@ -94,15 +94,16 @@ void executer_etape(Chantier& c, const contenu::Etape& etape, const std::string&
     case couverture: etape_couverture(c, etape, date_fr, date_mg); break;
     case cantique_choisi:
       etape_cantique(c, std::string(textes::rogner(cantique_du_moment(c.config.cantiques, etape.cle))),
-                     etape.libelle_fr, etape.libelle_mg);
+                     etape.libelle_fr, etape.libelle_mg, "cantique_" + etape.cle);
       break;
-    case cantique_fixe: etape_cantique(c, etape.cle, etape.libelle_fr, etape.libelle_mg); break;
+    case cantique_fixe: etape_cantique(c, etape.cle, etape.libelle_fr, etape.libelle_mg, {}); break;
     case offrandes: {
       const auto entrees = entrees_non_vides(c.config.cantiques.offrandes);
       if (entrees.empty()) {
-        ajouter_avertissement(c.deck, fmt::format("{} : aucun cantique indiqué, étape ignorée.", etape.libelle_fr));
+        ajouter_avertissement(c.deck, fmt::format("{} : aucun cantique indiqué, étape ignorée.", etape.libelle_fr),
+                              {modele::GenreSignalement::vide, "cantique_offrandes", etape.libelle_fr});
       }
-      cantiques_numerotes(c, entrees, etape.libelle_fr, etape.libelle_mg);
+      cantiques_numerotes(c, entrees, etape.libelle_fr, etape.libelle_mg, "cantique_offrandes");
       break;
     }
     case texte_liturgique: etape_texte_liturgique(c, etape); break;
@@ -116,7 +117,7 @@ void etape_annexes(Chantier& c) {
   const auto entrees = entrees_non_vides(c.config.cantiques.annexes);
   if (entrees.empty()) return;
   etape_section(c, "Annexes", "Fanampiny", "Cantiques supplémentaires", "Hira fanampiny");
-  cantiques_numerotes(c, entrees, "Cantique annexe", "Hira fanampiny");
+  cantiques_numerotes(c, entrees, "Cantique annexe", "Hira fanampiny", "cantique_annexes");
 }
 
 }  // namespace

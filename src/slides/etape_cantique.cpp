@@ -62,28 +62,33 @@ Bilingue slide_de_chant(const contenu::Cantique& cantique, const GroupeSlide& gr
 }  // namespace
 
 void etape_cantique(Chantier& c, const std::string& specification, const std::string& libelle_fr,
-                    const std::string& libelle_mg) {
+                    const std::string& libelle_mg, const std::string& champ) {
+  using enum modele::GenreSignalement;
   const std::string spec(textes::rogner(specification));
   if (spec.empty()) {
-    ajouter_avertissement(c.deck, fmt::format("{} : aucun cantique indiqué, étape ignorée.", libelle_fr));
+    ajouter_avertissement(c.deck, fmt::format("{} : aucun cantique indiqué, étape ignorée.", libelle_fr),
+                          {vide, champ, libelle_fr});
     return;
   }
   auto resolu = contenu::resoudre_cantique(c.sources.cantiques, spec);
   if (!resolu) {
-    ajouter_avertissement(c.deck, fmt::format("{} ({}) : {}", libelle_fr, spec, resolu.error()));
+    ajouter_avertissement(c.deck, fmt::format("{} ({}) : {}", libelle_fr, spec, resolu.error()),
+                          {echec, champ, libelle_fr});
     return;
   }
   const contenu::Cantique& cantique = *resolu;
   // Chaque strophe donne une slide, et le refrain peut suivre chacune : un document hostile de
   // milliers de strophes ferait des centaines de milliers de slides.
   if (cantique.strophes.size() > strophes_max_cantique) {
-    ajouter_avertissement(c.deck, fmt::format("{} ({}) : Cantique trop long : {} strophes (au plus {})", libelle_fr,
-                                              spec, cantique.strophes.size(), strophes_max_cantique));
+    ajouter_avertissement(c.deck,
+                          fmt::format("{} ({}) : Cantique trop long : {} strophes (au plus {})", libelle_fr, spec,
+                                      cantique.strophes.size(), strophes_max_cantique),
+                          {echec, champ, libelle_fr});
     return;
   }
   if (cantique.traduction_manquante) {
-    ajouter_avertissement(c.deck,
-                          fmt::format("Cantique {} : pas de traduction française disponible.", cantique.numero));
+    ajouter_avertissement(c.deck, fmt::format("Cantique {} : pas de traduction française disponible.", cantique.numero),
+                          {note, champ, libelle_fr});
   }
   const bool strophes_choisies = spec.find_first_of(":/") != std::string::npos;
 

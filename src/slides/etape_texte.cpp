@@ -73,6 +73,14 @@ Resultat<contenu::Lecture> lecture_libre(const Chantier& c, const std::string& r
   return contenu::charger_lecture(c.sources.bible, *segments, std::nullopt, std::nullopt);
 }
 
+// Le champ du formulaire qui remplace la lecture `cle` de la péricope.
+std::string champ_de_lecture(const std::string& cle) {
+  if (cle == "old_testament") return "lecture_ancien_testament";
+  if (cle == "epistle") return "lecture_epitre";
+  if (cle == "gospel") return "lecture_evangile";
+  return {};
+}
+
 const std::string& remplacement_de_lecture(const modele::Config& config, const std::string& cle) {
   static const std::string vide;
   if (cle == "old_testament") return config.lecture_ancien_testament;
@@ -169,7 +177,14 @@ void etape_lecture(Chantier& c, const contenu::Etape& etape) {
                                        mg ? std::optional(contenu::texte_membre(*mg, "label")) : std::nullopt);
   }
   if (!lecture) {
-    ajouter_avertissement(c.deck, fmt::format("{} : {}", etape.libelle_fr, lecture.error()));
+    // Une référence tapée qui ne donne rien est une entrée du formulaire en échec ; une lecture
+    // de la péricope qui manque n'en est pas une.
+    modele::Signalement signalement{modele::GenreSignalement::note, {}, etape.libelle_fr};
+    if (!remplacement.empty()) {
+      signalement.genre = modele::GenreSignalement::echec;
+      signalement.champ = champ_de_lecture(etape.cle);
+    }
+    ajouter_avertissement(c.deck, fmt::format("{} : {}", etape.libelle_fr, lecture.error()), std::move(signalement));
     return;
   }
   ajouter_lecture(c, etape, *lecture);
@@ -178,12 +193,14 @@ void etape_lecture(Chantier& c, const contenu::Etape& etape) {
 void etape_predication(Chantier& c, const contenu::Etape& etape) {
   const std::string reference(textes::rogner(c.config.lecture_predication));
   if (reference.empty()) {
-    ajouter_avertissement(c.deck, "Texte de la prédication : aucune référence indiquée, étape ignorée.");
+    ajouter_avertissement(c.deck, "Texte de la prédication : aucune référence indiquée, étape ignorée.",
+                          {modele::GenreSignalement::note, "lecture_predication", etape.libelle_fr});
     return;
   }
   auto lecture = lecture_libre(c, reference);
   if (!lecture) {
-    ajouter_avertissement(c.deck, fmt::format("Texte de la prédication « {} » : {}", reference, lecture.error()));
+    ajouter_avertissement(c.deck, fmt::format("Texte de la prédication « {} » : {}", reference, lecture.error()),
+                          {modele::GenreSignalement::echec, "lecture_predication", etape.libelle_fr});
     return;
   }
   ajouter_lecture(c, etape, *lecture);

@@ -22,9 +22,10 @@ struct Chantier {
 };
 
 /// Un cantique : page de titre, strophes et refrain ; un avertissement quand le cantique indiqué
-/// est vide ou illisible, ou quand le cantique n'a pas de traduction française.
+/// est vide ou illisible, ou quand le cantique n'a pas de traduction française. `champ` nomme le
+/// champ du formulaire qui donne le cantique (vide pour un cantique fixé par le déroulement).
 void etape_cantique(Chantier& c, const std::string& specification, const std::string& libelle_fr,
-                    const std::string& libelle_mg);
+                    const std::string& libelle_mg, const std::string& champ);
 
 /// Un texte liturgique : texte local, sinon la liturgie ; en prose bilingue.
 void etape_texte_liturgique(Chantier& c, const contenu::Etape& etape);

@@ -395,6 +395,28 @@ TEST_F(Construction, EtapesVidesOuEnEchec) {
                                         "Prière finale : Sous-section « PRIERE FINALE » introuvable dans LIT/0"};
   EXPECT_EQ(std::vector<std::string>(deck->avertissements.end() - 3, deck->avertissements.end()), fin);
 
+  // Chaque avertissement dit son genre et le champ en cause : la page met d'abord les entrées en
+  // échec, chacune avec un lien vers son champ, et regroupe les cantiques non indiqués.
+  ASSERT_EQ(deck->signalements.size(), deck->avertissements.size());
+  struct Rang {
+    std::size_t rang;
+    modele::GenreSignalement genre;
+    std::string champ;
+    std::string etape;
+  };
+  using enum modele::GenreSignalement;
+  for (const auto& r : std::vector<Rang>{{0, vide, "cantique_prelude", "Cantique prélude"},
+                                         {2, note, "", ""},
+                                         {3, echec, "lecture_epitre", "Épître"},
+                                         {7, note, "", ""},
+                                         {9, echec, "lecture_predication", "Texte de la prédication"},
+                                         {11, vide, "cantique_offrandes", "Cantique d'offrande"}}) {
+    SCOPED_TRACE(deck->avertissements[r.rang]);
+    EXPECT_EQ(deck->signalements[r.rang].genre, r.genre);
+    EXPECT_EQ(deck->signalements[r.rang].champ, r.champ);
+    EXPECT_EQ(deck->signalements[r.rang].etape, r.etape);
+  }
+
   // La sous-section est trouvée par son titre dans le document français ; le document malgache
   // n'a pas de sous-section à cette place : côté malgache vide.
   const auto introduction = bilingues(*deck, *entree(*deck, "Prière introductive"));

@@ -75,6 +75,18 @@ TEST(AjouterAvertissement, DansLOrdreSansDedoublonner) {
   ajouter_avertissement(deck, "Cantique 9 : pas de traduction française disponible.");
   EXPECT_EQ(deck.avertissements, (std::vector<std::string>{"Cantique 9 : pas de traduction française disponible.", "b",
                                                            "Cantique 9 : pas de traduction française disponible."}));
+  ASSERT_EQ(deck.signalements.size(), 3U);
+  EXPECT_EQ(deck.signalements[1].genre, GenreSignalement::note);
+}
+
+TEST(AjouterAvertissement, SignalementEnJson) {
+  Deck deck;
+  ajouter_avertissement(deck, "Ouverture (99999) : introuvable",
+                        {GenreSignalement::echec, "cantique_ouverture", "Ouverture"});
+  ajouter_avertissement(deck, "Logo : illisible");
+  const Json j = deck_en_json(deck);
+  EXPECT_EQ(j["signalements"].dump(), R"([{"genre":"echec","champ":"cantique_ouverture","etape":"Ouverture"},)"
+                                      R"({"genre":"note","champ":null,"etape":""}])");
 }
 
 TEST(DeckEnJson, DeckVideMembresDansLOrdre) {
@@ -86,7 +98,7 @@ TEST(DeckEnJson, DeckVideMembresDansLOrdre) {
   deck.date_mg = "Alahady 29 Novambra 2026";
   deck.nom_fichier = "Culte_2026-11-29_adv1.pptx";
   EXPECT_EQ(deck_en_json(deck).dump(),
-            R"({"slides":[],"plan":[],"avertissements":[],)"
+            R"({"slides":[],"plan":[],"avertissements":[],"signalements":[],)"
             R"("pericope":{"key":"ADV1","titre_fr":"1er dimanche de l'Avent","numero":null},)"
             R"("couleur_hex":"#6B21A8","accent_hex":"#6B21A8",)"
             R"("date_fr":"dimanche 29 novembre 2026","date_mg":"Alahady 29 Novambra 2026",)"
