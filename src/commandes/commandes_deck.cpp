@@ -46,6 +46,7 @@ Resultat<Json> exporter_deck(const modele::Deck& deck_construit, Dialogues& dial
   resultat["chemin"] = chemin;
   resultat["nb_slides"] = deck->slides.size();
   resultat["avertissements"] = deck->avertissements;
+  resultat["signalements"] = modele::signalements_en_json(deck->signalements);
   return resultat;
 }
 

@@ -17,7 +17,7 @@ Resultat<Json> commande_construire(const Etat& etat, const modele::Config& confi
 
 /// `exporter_pptx` : construit le deck, écrit le paquet en mémoire, demande où l'enregistrer
 /// (nom proposé : celui du deck ; dossier de départ : `dossier` s'il est donné) et l'écrit.
-/// Rend { chemin, nb_slides, avertissements }, ou null quand l'utilisateur annule.
+/// Rend { chemin, nb_slides, avertissements, signalements }, ou null quand l'utilisateur annule.
 Resultat<Json> commande_exporter_pptx(const Etat& etat, Dialogues& dialogues, const modele::Config& config,
                                       const std::optional<std::string>& dossier);
 

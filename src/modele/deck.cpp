@@ -130,6 +130,18 @@ Json slide_en_json(const Slide& slide) {
   return j;
 }
 
+Json signalements_en_json(const std::vector<Signalement>& signalements) {
+  Json liste = Json::array();
+  for (const auto& s : signalements) {
+    Json entree = Json::object();
+    entree["genre"] = nom_genre(s.genre);
+    entree["champ"] = s.champ.empty() ? Json(nullptr) : Json(s.champ);
+    entree["etape"] = s.etape;
+    liste.push_back(std::move(entree));
+  }
+  return liste;
+}
+
 Json deck_en_json(const Deck& deck) {
   Json slides = Json::array();
   for (const auto& s : deck.slides) slides.push_back(slide_en_json(s));
@@ -146,15 +158,7 @@ Json deck_en_json(const Deck& deck) {
   j["slides"] = std::move(slides);
   j["plan"] = std::move(plan);
   j["avertissements"] = deck.avertissements;
-  Json signalements = Json::array();
-  for (const auto& s : deck.signalements) {
-    Json entree = Json::object();
-    entree["genre"] = nom_genre(s.genre);
-    entree["champ"] = s.champ.empty() ? Json(nullptr) : Json(s.champ);
-    entree["etape"] = s.etape;
-    signalements.push_back(std::move(entree));
-  }
-  j["signalements"] = std::move(signalements);
+  j["signalements"] = signalements_en_json(deck.signalements);
   j["pericope"] = deck.pericope;
   j["couleur_hex"] = deck.couleur_hex;
   j["accent_hex"] = deck.accent_hex;

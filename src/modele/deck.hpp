@@ -127,6 +127,9 @@ Json contenu_en_json(const Contenu& contenu);
 /// Forme JSON d'une slide.
 Json slide_en_json(const Slide& slide);
 
+/// Forme JSON des signalements : genre, champ (null sans champ), étape.
+Json signalements_en_json(const std::vector<Signalement>& signalements);
+
 /// Forme JSON du deck entier, membres dans l'ordre du modèle ; les absents valent null.
 Json deck_en_json(const Deck& deck);
 

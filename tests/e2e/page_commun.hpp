@@ -176,6 +176,12 @@ class PageTest : public ::testing::Test {
        Json::array({nom}));
   }
 
+  /// De vraies touches du clavier, ensemble (un accord), vers l'élément qui a le focus.
+  void appuyer(const std::vector<std::string>& accord) {
+    auto r = session_->appuyer(accord);
+    EXPECT_TRUE(r) << (r ? "" : r.error());
+  }
+
   /// Les prochaines réponses des dialogues de fichier, une par dialogue (vide : annulé).
   void repondre_dialogues(const std::vector<std::string>& reponses) {
     std::string texte;

@@ -114,14 +114,15 @@ TEST_F(Formulaire, UneDateSansPericopeProposeLesDatesDuMois) {
 TEST_F(Formulaire, UneConstructionMontreSesPointsAVerifierAuDessusDuMessageOk) {
   ouvrir();
   Json config = culte_exemple();
-  config["cantiques"]["finale"] = "9999";
+  config["cantiques"]["finale"] = "";
   remplir(config);
   construire();
   attendre("document.querySelectorAll('#messages .message').length === 2");
   EXPECT_EQ(js("return [...document.querySelectorAll('#messages .message')].map((m) => m.className);"),
             Json::array({"message alerte", "message ok"}));
   EXPECT_EQ(texte("#messages .message.alerte b"), "À vérifier :");
-  EXPECT_GE(js("return document.querySelectorAll('#messages .alerte li').length;").get<int>(), 1);
+  EXPECT_THAT(js("return [...document.querySelectorAll('#messages .alerte li')].map((l) => l.textContent);"),
+              ::testing::Contains(Json("Aucun cantique indiqué, étape ignorée : Cantique final.")));
   EXPECT_THAT(texte("#messages .message.ok"),
               ::testing::MatchesRegex("[0-9]+ slides — 4e dimanche de l'Avent \\(Dimanche 21 décembre 2025\\)\\."));
   EXPECT_EQ(texte("#btn_construire"), "Construire l'aperçu");
@@ -269,8 +270,18 @@ TEST_F(Formulaire, ModulesPurs) {
   ouvrir();
   const Json r = js_async(R"(
     const fin = arguments[arguments.length - 1];
-    Promise.all([import("./js/config.js"), import("./js/texte.js"), import("./js/paragraphes.js")]).then(([c, t, p]) => {
+    Promise.all([import("./js/config.js"), import("./js/texte.js"), import("./js/paragraphes.js"),
+                 import("./js/dates.js"), import("./js/signalements.js")]).then(([c, t, p, d, s]) => {
       fin({
+        dates: ["2026-12-20", "2026-02-29", "2024-02-29", "0026-12-20", "2026-12-2", "", "2200-01-01"].map(c.dateComplete),
+        dimanches: ["2026-12-15", "2026-12-20", "2026-12-27", "2027-02-28"].map(d.prochainDimanche),
+        enFrancais: [d.dateEnFrancais("2026-12-13"), d.dateEnFrancais("2026-11-01", { annee: false })],
+        pluriels: [t.pluriel(0, "slide"), t.pluriel(1, "slide"), t.pluriel(2, "fichier supprimé", "fichiers supprimés")],
+        ranges: s.rangerAvertissements(
+          ["A (99) : introuvable", "Cantique 9 : pas de FR.", "Prélude : aucun", "Cantique 9 : pas de FR.", "Final : aucun", "Logo"],
+          [{ genre: "echec", champ: "cantique_a", etape: "A" }, { genre: "note", champ: null, etape: "" },
+           { genre: "vide", champ: "cantique_prelude", etape: "Prélude" }, { genre: "note", champ: null, etape: "" },
+           { genre: "vide", champ: "cantique_finale", etape: "Final" }]),
         liste: c.separerListe(" 603 ;; 12 , ,5;"),
         vide: c.separerListe(""),
         repli: c.configRepli(),
@@ -291,6 +302,14 @@ TEST_F(Formulaire, ModulesPurs) {
       });
     });
   )");
+  EXPECT_EQ(r["dates"], Json::parse("[true, false, true, false, false, false, false]"));
+  EXPECT_EQ(r["dimanches"], Json::parse(R"(["2026-12-20", "2026-12-20", "2026-12-27", "2027-02-28"])"));
+  EXPECT_EQ(r["enFrancais"], Json::parse(R"(["dimanche 13 décembre 2026", "dimanche 1er novembre"])"));
+  EXPECT_EQ(r["pluriels"], Json::parse(R"(["0 slide", "1 slide", "2 fichiers supprimés"])"));
+  EXPECT_EQ(sans_ordre(r["ranges"]), nlohmann::json::parse(R"({
+    "echecs": [{"texte": "A (99) : introuvable", "champ": "cantique_a"}],
+    "remarques": ["Cantique 9 : pas de FR.", "Logo"],
+    "vides": ["Prélude", "Final"]})"));
   EXPECT_EQ(r["liste"], Json::array({"603", "12", "5"}));
   EXPECT_EQ(r["vide"], Json::array());
   EXPECT_EQ(sans_ordre(r["repli"]),

@@ -150,6 +150,17 @@ Resultat<void> SessionWebDriver::cliquer(const std::string& selecteur) {
   return {};
 }
 
+Resultat<void> SessionWebDriver::appuyer(const std::vector<std::string>& accord) {
+  Json gestes = Json::array();
+  for (const auto& t : accord) gestes.push_back({{"type", "keyDown"}, {"value", t}});
+  for (auto t = accord.rbegin(); t != accord.rend(); ++t) gestes.push_back({{"type", "keyUp"}, {"value", *t}});
+  const Json corps = {{"actions", Json::array({{{"type", "key"}, {"id", "clavier"}, {"actions", gestes}}})}};
+  auto r = commande("POST", "/actions", corps);
+  if (!r) return erreur(r.error());
+  (void)commande("DELETE", "/actions");
+  return {};
+}
+
 Resultat<std::string> SessionWebDriver::texte_dialogue() {
   auto r = commande("GET", "/alert/text");
   if (!r) return erreur(r.error());

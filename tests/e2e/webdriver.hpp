@@ -40,6 +40,9 @@ class SessionWebDriver {
   Resultat<std::string> capture_png();
   /// Clique l'élément désigné par le sélecteur CSS (un vrai clic, geste de l'utilisateur).
   Resultat<void> cliquer(const std::string& selecteur);
+  /// Appuie ensemble sur les touches d'un accord (« \uE009 » Ctrl, puis « + »), relâchées dans
+  /// l'ordre inverse : de vrais événements clavier, reçus par l'élément qui a le focus.
+  Resultat<void> appuyer(const std::vector<std::string>& accord);
   /// Texte du dialogue JavaScript (alert, confirm) ouvert, s'il y en a un.
   Resultat<std::string> texte_dialogue();
   /// Accepte le dialogue JavaScript ouvert.

@@ -10,6 +10,7 @@ import { afficher, brancherApercu } from "./vues/apercu.js";
 import { aproposOuvert, brancherDialogues, fermerApropos, ouvrirApropos } from "./vues/dialogues.js";
 import { brancherEditeur, editeurOuvert, fermerEditeur } from "./vues/editeur.js";
 import { brancherFormulaire, chargerDeroulements, lireFormulaire, remplirFormulaire } from "./vues/formulaire.js";
+import { brancherBanniere, verifierDatePassee } from "./vues/banniere.js";
 import { message } from "./vues/messages.js";
 import { brancherPlan } from "./vues/plan.js";
 import { brancherProjection, lancerProjection, toucheProjection } from "./vues/projection.js";
@@ -84,6 +85,7 @@ suivreCultesOuverts(async (d) => {
   if (!d.config || typeof d.config !== "object") return;
   remplirFormulaire(d.config);
   lireFormulaire();
+  verifierDatePassee();
   message("ok", "Culte chargé.");
 });
 
@@ -91,6 +93,8 @@ async function demarrer() {
   await chargerDeroulements();
   remplirFormulaire(await configurationDeDepart());
   brancherFormulaire();
+  brancherBanniere();
+  verifierDatePassee();
   brancherActions(ouvrirApropos);
   brancherPlan();
   brancherApercu();

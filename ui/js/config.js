@@ -69,3 +69,24 @@ export function anneeMois(date) {
   if (!Number.isInteger(annee) || !Number.isInteger(mois)) return null;
   return { annee, mois };
 }
+
+/** Les années qu'un culte peut porter : une année tapée à moitié (« 0026 ») n'en est pas une. */
+export const ANNEE_MIN = 1900;
+export const ANNEE_MAX = 2199;
+
+/**
+ * Vrai quand `texte` est une date « AAAA-MM-JJ » complète et possible, dans les années d'un culte.
+ * Le champ de date rend un texte vide tant qu'une partie manque.
+ */
+export function dateComplete(texte) {
+  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(String(texte ?? ""));
+  if (!m) return false;
+  const [annee, mois, jour] = [Number(m[1]), Number(m[2]), Number(m[3])];
+  if (annee < ANNEE_MIN || annee > ANNEE_MAX || mois < 1 || mois > 12 || jour < 1) return false;
+  return jour <= new Date(Date.UTC(annee, mois, 0)).getUTCDate();
+}
+
+/** Le message d'une date refusée, le même que celui du programme. */
+export function messageDateInvalide(texte) {
+  return `Date invalide : « ${texte ?? ""} » (attendu AAAA-MM-JJ)`;
+}

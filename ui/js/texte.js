@@ -41,3 +41,8 @@ export function texteErreur(e) {
   if (e instanceof Error) return e.message;
   return String(e);
 }
+
+/** « 1 slide », « 2 slides » : le nombre et son nom, au pluriel à partir de 2. */
+export function pluriel(n, singulier, formePlurielle = `${singulier}s`) {
+  return `${n} ${Math.abs(n) >= 2 ? formePlurielle : singulier}`;
+}

@@ -2,11 +2,13 @@
 // textes locaux, cache. Chaque échec devient un message d'erreur.
 
 import { appeler, suivreProgression } from "../pont.js";
-import { esc, texteErreur } from "../texte.js";
-import { chargerPericope, lireFormulaire, remplirFormulaire } from "./formulaire.js";
+import { rangerAvertissements } from "../signalements.js";
+import { esc, pluriel, texteErreur } from "../texte.js";
+import { chargerPericope, lireFormulaire, remplirFormulaire, verifierDate } from "./formulaire.js";
 import { message, viderMessages } from "./messages.js";
 import { fermerConstruction, montrerProgressionConstruction, ouvrirConstruction } from "./dialogues.js";
 import { marquerPerime, recevoirDeck } from "./apercu.js";
+import { verifierDatePassee } from "./banniere.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -35,8 +37,70 @@ export function texteProgression({ faits, total }) {
   return `Téléchargement des textes… ${faits}/${total}`;
 }
 
-function liste(avertissements) {
-  return `<b>À vérifier :</b><ul>${avertissements.map((a) => `<li>${esc(a)}</li>`).join("")}</ul>`;
+/** Une date incomplète ou impossible ne construit rien : son message, et le focus au champ. */
+function refuserDate() {
+  const refus = verifierDate();
+  if (!refus) return false;
+  message("erreur", esc(refus));
+  $("date").focus();
+  return true;
+}
+
+/** Ce que la construction n'a pas pu faire : liens vers les champs en échec, puis le résumé. */
+function blocEchecs(echecs, resume) {
+  const bloc = document.createElement("div");
+  const titre = pluriel(echecs.length, "entrée n'a rien donné", "entrées n'ont rien donné");
+  bloc.innerHTML =
+    `<b>${esc(titre)} : ${echecs.length >= 2 ? "leurs étapes manquent" : "son étape manque"}.</b>` +
+    `<ul>${echecs
+      .map((e) =>
+        e.champ
+          ? `<li><button type="button" class="lien" data-champ="${esc(e.champ)}">${esc(e.texte)}</button></li>`
+          : `<li>${esc(e.texte)}</li>`,
+      )
+      .join("")}</ul><p class="resume">${esc(resume)}</p>`;
+  bloc.addEventListener("click", (ev) => {
+    const bouton = ev.target.closest("button[data-champ]");
+    if (bouton) allerAuChamp(bouton.dataset.champ);
+  });
+  return bloc;
+}
+
+/** Met le champ nommé sous les yeux de l'utilisateur et lui donne le focus. */
+function allerAuChamp(id) {
+  const champ = $(id);
+  if (!champ) return;
+  const repli = champ.closest("details");
+  if (repli) repli.open = true;
+  champ.scrollIntoView({ block: "center" });
+  champ.focus();
+}
+
+/** Les remarques, chacune une fois, et les cantiques non indiqués sur une seule ligne. */
+function blocRemarques(remarques, vides) {
+  const lignes = remarques.map((r) => `<li>${esc(r)}</li>`);
+  if (vides.length) {
+    lignes.push(`<li>Aucun cantique indiqué, ${vides.length >= 2 ? "étapes ignorées" : "étape ignorée"} : ${esc(vides.join(", "))}.</li>`);
+  }
+  return `<b>À vérifier :</b><ul>${lignes.join("")}</ul>`;
+}
+
+/** Les messages d'une construction ou d'un export : les échecs d'abord, puis les remarques. */
+function montrerResultat(resume, avertissements, signalements, { contenuResume = null } = {}) {
+  const { echecs, remarques, vides } = rangerAvertissements(avertissements, signalements);
+  for (const champ of document.querySelectorAll(".panneau [aria-invalid]")) champ.removeAttribute("aria-invalid");
+  for (const e of echecs) if (e.champ && $(e.champ)) $(e.champ).setAttribute("aria-invalid", "true");
+  // Le plus récent en haut : les échecs (avec le résumé) au-dessus des remarques, les remarques
+  // au-dessus du résumé d'une construction réussie.
+  const avecRemarques = remarques.length > 0 || vides.length > 0;
+  if (echecs.length) {
+    if (avecRemarques) message("alerte", blocRemarques(remarques, vides));
+    const bloc = message("erreur", blocEchecs(echecs, resume));
+    if (contenuResume) bloc.append(contenuResume);
+  } else {
+    message("ok", contenuResume ?? esc(resume));
+    if (avecRemarques) message("alerte", blocRemarques(remarques, vides));
+  }
 }
 
 /**
@@ -46,6 +110,10 @@ function liste(avertissements) {
 export async function construire({ afficherProgression = false } = {}) {
   const config = lireFormulaire();
   viderMessages();
+  if (refuserDate()) {
+    marquerPerime(true);
+    return null;
+  }
   const bouton = $("btn_construire");
   occuper(bouton, "Construction…");
   try {
@@ -56,8 +124,11 @@ export async function construire({ afficherProgression = false } = {}) {
     const deck = await appeler("construire", { config });
     recevoirDeck(deck);
     const p = deck.pericope ?? {};
-    message("ok", esc(`${deck.slides.length} slides — ${p.titre_fr ?? ""} (${deck.date_fr}).`));
-    if (deck.avertissements && deck.avertissements.length) message("alerte", liste(deck.avertissements));
+    montrerResultat(
+      `${pluriel(deck.slides.length, "slide")} — ${p.titre_fr ?? ""} (${deck.date_fr}).`,
+      deck.avertissements,
+      deck.signalements,
+    );
     return deck;
   } catch (e) {
     // Un deck plus ancien ne doit pas passer pour celui du formulaire : il reste marqué périmé.
@@ -73,7 +144,7 @@ export async function construire({ afficherProgression = false } = {}) {
 function messageExport(resultat) {
   const bloc = document.createElement("div");
   bloc.innerHTML =
-    `PPTX enregistré (${esc(resultat.nb_slides)} slides) : <code>${esc(resultat.chemin)}</code><br>` +
+    `PPTX enregistré (${esc(pluriel(resultat.nb_slides, "slide"))}) : <code>${esc(resultat.chemin)}</code><br>` +
     `<button type="button" class="lien" data-action="reveler">Afficher dans le dossier</button> ` +
     `<button type="button" class="lien" data-action="ouvrir">Ouvrir</button>`;
   bloc.addEventListener("click", async (ev) => {
@@ -91,13 +162,15 @@ function messageExport(resultat) {
 /** Exporte la présentation à l'endroit choisi dans le dialogue d'enregistrement. */
 export async function exporter() {
   const config = lireFormulaire();
+  if (refuserDate()) return;
   const bouton = $("btn_exporter");
   occuper(bouton, "Export…");
   try {
     const resultat = await appeler("exporter_pptx", { config, dossier: null });
     if (resultat === null || resultat === undefined) return;
-    message("ok", messageExport(resultat));
-    if (resultat.avertissements && resultat.avertissements.length) message("alerte", liste(resultat.avertissements));
+    montrerResultat("Certaines étapes manquent dans le fichier.", resultat.avertissements, resultat.signalements, {
+      contenuResume: messageExport(resultat),
+    });
   } catch (e) {
     message("erreur", esc(texteErreur(e)));
   } finally {
@@ -120,6 +193,7 @@ async function charger() {
     if (config === null || config === undefined) return;
     remplirFormulaire(config);
     lireFormulaire();
+    verifierDatePassee();
     message("ok", "Culte chargé.");
   } catch (e) {
     message("erreur", esc(texteErreur(e)));
@@ -142,7 +216,8 @@ async function ouvrirTextesLocaux() {
 async function viderCache() {
   try {
     const n = await appeler("vider_cache");
-    message("ok", esc(`${n} fichiers de cache supprimés. Les données seront rechargées depuis l'API.`));
+    const supprimes = pluriel(n, "fichier de cache supprimé", "fichiers de cache supprimés");
+    message("ok", esc(`${supprimes}. Les données seront rechargées depuis l'API.`));
     chargerPericope();
   } catch (e) {
     message("erreur", esc(texteErreur(e)));

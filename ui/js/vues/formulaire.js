@@ -9,6 +9,8 @@ import {
   SLOTS_LISTE,
   TAILLE_MINIMALE_DEFAUT,
   anneeMois,
+  dateComplete,
+  messageDateInvalide,
   joindreListe,
   separerListe,
 } from "../config.js";
@@ -55,6 +57,24 @@ function estDernier(cle, jeton) {
 /** Annonce que le formulaire a changé : l'aperçu construit avant n'est plus à jour. */
 function signalerChangement() {
   document.dispatchEvent(new CustomEvent("orisande-formulaire-change"));
+}
+
+/**
+ * Vérifie la date du formulaire et la marque au champ quand elle est incomplète ou impossible.
+ * Rend null quand elle est bonne, sinon le message de la date refusée.
+ */
+export function verifierDate() {
+  const champ = $("date");
+  const ligne = $("date_verif");
+  const valeur = champ.value;
+  if (dateComplete(valeur)) {
+    champ.removeAttribute("aria-invalid");
+    ecrireLigne(ligne, "");
+    return null;
+  }
+  champ.setAttribute("aria-invalid", "true");
+  ecrireLigne(ligne, "✗ Date incomplète ou impossible", "erreur");
+  return messageDateInvalide(valeur);
 }
 
 /** Copie le formulaire dans `etat.config`, la garde dans le stockage local et la rend. */
@@ -137,8 +157,14 @@ function remettrePlaceholders(textes = null) {
 export async function chargerPericope() {
   const jeton = nouveauJeton("pericope");
   const date = $("date").value;
-  if (!date) {
+  if (!date && !$("date").validity.badInput) {
     panneauPericope("Choisissez une date…", "vide");
+    remettrePlaceholders();
+    return;
+  }
+  const refus = verifierDate();
+  if (refus) {
+    panneauPericope(refus, "erreur");
     remettrePlaceholders();
     return;
   }
@@ -294,6 +320,8 @@ export function brancherFormulaire() {
     lireFormulaire();
     chargerPericope();
   });
+  $("date").addEventListener("input", verifierDate);
+  $("date").addEventListener("blur", verifierDate);
   for (const slot of SLOTS) {
     const champ = champCantique(slot);
     const verifier = debounce(() => {
