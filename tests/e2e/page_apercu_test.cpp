@@ -41,6 +41,8 @@ constexpr const char* exposer_etat = R"(
 
 TEST_F(Apercu, LeClavierParcourtLesSlidesSaufPendantUneSaisie) {
   construire_exemple();
+  // Les touches des slides vont à l'aperçu quand le focus est sur la scène.
+  js("document.getElementById('scene').focus();");
   struct Cas {
     std::string touche;
     std::string attendu;
@@ -196,6 +198,7 @@ TEST_F(Apercu, LaProjectionEntreEtSortAvecLePleinEcranDeLaFenetre) {
 
   // Le gestionnaire de fenêtres quitte le plein écran : la projection s'arrête, mais pas sur les
   // redimensionnements de l'entrée elle-même (moins de 1,5 s après).
+  js("document.getElementById('scene').focus();");
   touche("f");
   ASSERT_TRUE(attendre("document.body.classList.contains('projection')"));
   js("window.dispatchEvent(new Event('resize'));");

@@ -158,7 +158,8 @@ TEST_F(Formulaire, AuDelaDeQuatreMessagesLesPlusAnciensDisparaissent) {
     js("document.querySelector('#messages .message').dataset.vu = '1';");
   }
   EXPECT_EQ(js("return document.querySelectorAll('#messages .message').length;"), 4);
-  EXPECT_THAT(texte("#messages .message"), HasSubstr("fichiers de cache supprimés. Les données seront rechargées"));
+  EXPECT_THAT(texte("#messages .message"),
+              ::testing::MatchesRegex("[0-9]+ fichiers? de cache supprimés?\\. Les données seront rechargées .*"));
 }
 
 TEST_F(Formulaire, LExportEcritLeFichierEtProposeDeLOuvrir) {

@@ -8,10 +8,11 @@ import { esc, texteErreur } from "./texte.js";
 import { brancherActions, construire } from "./vues/actions.js";
 import { afficher, brancherApercu } from "./vues/apercu.js";
 import { aproposOuvert, brancherDialogues, fermerApropos, ouvrirApropos } from "./vues/dialogues.js";
-import { brancherEditeur, editeurOuvert, fermerEditeur } from "./vues/editeur.js";
+import { brancherEditeur, demanderFermetureEditeur, editeurOuvert } from "./vues/editeur.js";
 import { brancherFormulaire, chargerDeroulements, lireFormulaire, remplirFormulaire } from "./vues/formulaire.js";
 import { brancherBanniere, verifierDatePassee } from "./vues/banniere.js";
 import { message } from "./vues/messages.js";
+import { brancherZoom, toucheZoom } from "./vues/zoom.js";
 import { brancherPlan } from "./vues/plan.js";
 import { brancherProjection, lancerProjection, toucheProjection } from "./vues/projection.js";
 
@@ -28,19 +29,37 @@ function dansUnChamp(element) {
   return nom === "SELECT" || nom === "TEXTAREA" || element.isContentEditable;
 }
 
+/**
+ * Vrai quand les touches des slides s'adressent à l'aperçu : le focus est sur la page elle-même,
+ * la scène, les vignettes ou le plan. Ailleurs (un champ, une case, un bouton du panneau), la
+ * touche fait ce que fait le contrôle.
+ */
+function focusSurLesSlides(element) {
+  if (!element || element === document.body || element === document.documentElement) return true;
+  return Boolean(element.closest("#scene, #vignettes, #plan"));
+}
+
+/** Vrai pour un contrôle qu'Espace et Entrée actionnent (bouton, case, lien, repli). */
+function estUnControle(element) {
+  return Boolean(element && element.matches("button, a[href], summary, input, select, textarea, [role=button]"));
+}
+
 function touche(ev) {
   if (etat.projection) {
     if (!ev.ctrlKey && !ev.altKey && !ev.metaKey) toucheProjection(ev, dansUnChamp(document.activeElement));
     return;
   }
+  if (toucheZoom(ev)) return;
   if (ev.key === "Escape") {
     if (aproposOuvert()) fermerApropos();
-    else if (editeurOuvert()) fermerEditeur();
+    else if (editeurOuvert()) demanderFermetureEditeur();
     return;
   }
   // La boîte « À propos » et l'éditeur ouverts gardent le clavier pour eux.
   if (aproposOuvert() || editeurOuvert()) return;
-  if (dansUnChamp(document.activeElement) || ev.ctrlKey || ev.altKey || ev.metaKey) return;
+  const focus = document.activeElement;
+  if (ev.ctrlKey || ev.altKey || ev.metaKey || !focusSurLesSlides(focus)) return;
+  if ((ev.key === " " || ev.key === "Enter") && estUnControle(focus)) return;
   if (SUIVANTE.has(ev.key)) {
     ev.preventDefault();
     afficher(etat.index + 1);
@@ -89,7 +108,21 @@ suivreCultesOuverts(async (d) => {
   message("ok", "Culte chargé.");
 });
 
+/**
+ * Le pied du panneau (actions et messages) reste collé en bas : un élément qui reçoit le focus ou
+ * qu'on amène en vue s'arrête au-dessus de lui, jamais dessous.
+ */
+function garderLePiedHorsDuChemin() {
+  const panneau = document.querySelector(".panneau");
+  const pied = document.querySelector(".pied-panneau");
+  new ResizeObserver(() => {
+    panneau.style.scrollPaddingBottom = `${pied.offsetHeight + 8}px`;
+  }).observe(pied);
+}
+
 async function demarrer() {
+  brancherZoom();
+  garderLePiedHorsDuChemin();
   await chargerDeroulements();
   remplirFormulaire(await configurationDeDepart());
   brancherFormulaire();

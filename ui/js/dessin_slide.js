@@ -24,11 +24,17 @@ function position(b, largeur = b.largeur) {
   return `left:${pt(b.x)};top:${pt(b.y)};width:${pt(largeur)};height:${pt(b.hauteur)}`;
 }
 
-/** Une zone de texte d'une seule ligne logique ; `ancrage` : "haut", "bas" ou "centre". */
-function zone(b, classe, taille, texte, ancrage = "haut", style = "") {
+/** L'attribut de langue d'un texte malgache : un lecteur d'écran le lit avec une voix malgache. */
+const MG = ' lang="mg"';
+
+/**
+ * Une zone de texte d'une seule ligne logique ; `ancrage` : "haut", "bas" ou "centre" ; `langue` :
+ * l'attribut de langue d'un texte qui n'est pas en français.
+ */
+function zone(b, classe, taille, texte, ancrage = "haut", style = "", langue = "") {
   if (texte === "") return "";
   return (
-    `<div class="z ${classe} a-${ancrage}" style="${position(b)};font-size:${pt(taille)};${style}">` +
+    `<div class="z ${classe} a-${ancrage}"${langue} style="${position(b)};font-size:${pt(taille)};${style}">` +
     `<span>${esc(texte)}</span></div>`
   );
 }
@@ -46,7 +52,7 @@ function couverture(c) {
   return (
     zone(g.sous_titre, "gris", 22, joindre(c.sous_fr, c.sous_mg)) +
     zone(g.titre_fr, "titre gras", 48, c.titre_fr ?? "", "bas", "line-height:1.1") +
-    zone(g.titre_mg, "titre", 36, c.titre_mg ?? "", "haut", "line-height:1.1") +
+    zone(g.titre_mg, "titre", 36, c.titre_mg ?? "", "haut", "line-height:1.1", MG) +
     barre(g.barre) +
     zone(g.date, "gras", 28, joindre(c.date_fr, c.date_mg)) +
     zone(g.theme, "", 24, c.theme ?? "") +
@@ -60,7 +66,7 @@ function section(c) {
   const sous = [c.sous_fr, c.sous_mg].filter((s) => s).join(" — ");
   return (
     zone(g.fr, "titre gras", 60, c.fr ?? "", "bas", "line-height:1.05") +
-    zone(g.mg, "titre", 44, c.mg ?? "", "haut", "line-height:1.1") +
+    zone(g.mg, "titre", 44, c.mg ?? "", "haut", "line-height:1.1", MG) +
     barre(g.barre) +
     zone(g.sous_titre, "", 30, sous)
   );
@@ -72,7 +78,7 @@ function titreCantique(c) {
     zone(g.etiquette, "gris", 24, "Cantique — Hira") +
     zone(g.numero, "titre gras", 130, String(c.numero ?? ""), "centre", "line-height:1") +
     barre(g.barre) +
-    zone(g.titre_mg, "gras", 38, c.titre_mg ?? "") +
+    zone(g.titre_mg, "gras", 38, c.titre_mg ?? "", "haut", "", MG) +
     zone(g.titre_fr, "italique", 30, c.titre_fr ?? "") +
     zone(g.detail, "gris", 22, joindre(c.detail_fr, c.detail_mg)) +
     zone(g.auteur, "gris italique", 16, c.auteur ?? "")
@@ -93,10 +99,10 @@ export function htmlParas(paragraphes) {
     .join("");
 }
 
-function entete(b, largeur, titre, sous) {
+function entete(b, largeur, titre, sous, langue = "") {
   const sousTitre = sous ? `<span class="sous-entete">${esc(sous)}</span>` : "";
   return (
-    `<div class="entete-slide" style="${position(b, largeur)}">` +
+    `<div class="entete-slide"${langue} style="${position(b, largeur)}">` +
     `<span class="titre-entete">${esc(titre)}</span>${sousTitre}</div>`
   );
 }
@@ -112,15 +118,15 @@ export function largeurEnteteMg(deck) {
 function bilingue(deck, c) {
   const g = G.bilingue;
   const taille = Number(c.taille) || 26;
-  const colonne = (b, paras) =>
-    `<div class="colonne" style="${position(b)};--taille:${taille}">${htmlParas(paras)}</div>`;
+  const colonne = (b, paras, langue = "") =>
+    `<div class="colonne"${langue} style="${position(b)};--taille:${taille}">${htmlParas(paras)}</div>`;
   return (
     entete(g.entete_fr, g.entete_fr.largeur, c.entete_fr, c.sous_fr) +
-    entete(g.entete_mg, largeurEnteteMg(deck), c.entete_mg, c.sous_mg) +
+    entete(g.entete_mg, largeurEnteteMg(deck), c.entete_mg, c.sous_mg, MG) +
     barre(g.barre) +
     barre(g.separateur, "#d5dce8") +
     colonne(g.colonne_fr, c.fr) +
-    colonne(g.colonne_mg, c.mg)
+    colonne(g.colonne_mg, c.mg, MG)
   );
 }
 
@@ -192,15 +198,16 @@ export function titreVignette(slide) {
   const c = slide.contenu ?? {};
   let haut = "";
   let bas = "";
+  let langueBas = "";
   switch (c.type) {
     case "couverture":
       [haut, bas] = [c.titre_fr, c.date_fr];
       break;
     case "section":
-      [haut, bas] = [c.fr, c.mg];
+      [haut, bas, langueBas] = [c.fr, c.mg, MG];
       break;
     case "titre_cantique":
-      [haut, bas] = [`Cantique ${c.numero}`, c.titre_mg];
+      [haut, bas, langueBas] = [`Cantique ${c.numero}`, c.titre_mg, MG];
       break;
     case "bilingue":
       [haut, bas] = [c.entete_fr, c.fr && c.fr.length ? c.fr[0].texte : ""];
@@ -208,5 +215,5 @@ export function titreVignette(slide) {
     default:
       break;
   }
-  return `<span class="vt-haut">${esc(haut)}</span><span class="vt-bas">${esc(bas)}</span>`;
+  return `<span class="vt-haut">${esc(haut)}</span><span class="vt-bas"${langueBas}>${esc(bas)}</span>`;
 }

@@ -20,6 +20,7 @@ export const etat = {
 
 export const CLE_CONFIG = "orisande.config";
 export const CLE_VIGNETTES = "orisande.vignettes";
+export const CLE_ZOOM = "orisande.zoom";
 
 /** Valeur gardée sous `cle`, ou null ; un stockage en panne ne gêne jamais la page. */
 export function lireStockage(cle) {

@@ -97,8 +97,8 @@ function rendreVignettes(deck) {
   bande.innerHTML = deck.slides
     .map(
       (s, i) =>
-        `<button type="button" class="vignette" data-i="${i}" aria-label="Slide ${i + 1}">` +
-        `<span class="mini slide-dessin" style="--pt:${LARGEUR_VIGNETTE / 960}px"></span>` +
+        `<button type="button" class="vignette" data-i="${i}" tabindex="${i === 0 ? 0 : -1}">` +
+        `<span class="mini slide-dessin" style="--pt:${LARGEUR_VIGNETTE / 960}px" aria-hidden="true"></span>` +
         `<span class="numero">${i + 1}</span>` +
         `<span class="vt">${titreVignette(s)}</span></button>`,
     )
@@ -180,7 +180,15 @@ export function afficher(i, { dessiner = true } = {}) {
   const v = $("vignettes").children[index] ?? null;
   if (v !== vignetteActive) {
     if (v) amenerEnVue($("vignettes"), v, true, true);
+    // La bande est un seul arrêt de tabulation : la vignette courante ; les flèches y bougent.
+    const focusDansLaBande = vignetteActive !== null && document.activeElement === vignetteActive;
+    if (vignetteActive) vignetteActive.tabIndex = -1;
+    else $("vignettes").querySelector('.vignette[tabindex="0"]')?.setAttribute("tabindex", "-1");
     vignetteActive = changerActif(vignetteActive, v, "true");
+    if (v) {
+      v.tabIndex = 0;
+      if (focusDansLaBande) v.focus({ preventScroll: true });
+    }
   }
   // La console montre ses propres slides : la scène, cachée, ne se redessine qu'à son retour.
   if (!dessiner) return;

@@ -18,6 +18,8 @@ export function noteDonnees(hote) {
 export async function ouvrirApropos() {
   elementAvant = document.activeElement;
   $("apropos_donnees").textContent = noteDonnees(hoteApi());
+  // Une vraie boîte modale : la page derrière ne reçoit ni clic, ni focus, ni lecteur d'écran.
+  document.querySelector(".app").inert = true;
   $("apropos").hidden = false;
   $("apropos_fermer").focus();
   try {
@@ -32,6 +34,7 @@ export async function ouvrirApropos() {
 /** Ferme la boîte « À propos » et rend le focus à ce qui l'avait. */
 export function fermerApropos() {
   $("apropos").hidden = true;
+  document.querySelector(".app").inert = false;
   if (elementAvant && typeof elementAvant.focus === "function") elementAvant.focus();
   elementAvant = null;
 }
@@ -64,5 +67,20 @@ export function brancherDialogues() {
   $("apropos_fermer").addEventListener("click", fermerApropos);
   $("apropos").addEventListener("click", (ev) => {
     if (ev.target === $("apropos")) fermerApropos();
+  });
+  // Tab et Maj+Tab tournent dans la boîte.
+  $("apropos").addEventListener("keydown", (ev) => {
+    if (ev.key !== "Tab") return;
+    const focusables = [...$("apropos").querySelectorAll("button, a[href], input, select, textarea, [tabindex='0']")];
+    if (!focusables.length) return;
+    const premier = focusables[0];
+    const dernier = focusables[focusables.length - 1];
+    if (ev.shiftKey && document.activeElement === premier) {
+      ev.preventDefault();
+      dernier.focus();
+    } else if (!ev.shiftKey && document.activeElement === dernier) {
+      ev.preventDefault();
+      premier.focus();
+    }
   });
 }

@@ -26,6 +26,12 @@ const CHAMPS_COUVERTURE = [
 ];
 
 let slideEditee = null;
+let valeursOuvertes = "";
+
+/** Les valeurs des champs de l'éditeur, pour savoir si l'utilisateur a tapé quelque chose. */
+function valeursEditeur() {
+  return JSON.stringify([...document.querySelectorAll("#editeur .editeur-corps :is(input, textarea)")].map((e) => e.value));
+}
 
 function borner(t) {
   return Math.min(TAILLE_MAX, Math.max(TAILLE_MIN, t));
@@ -110,21 +116,58 @@ export function ouvrirEditeur() {
     `<header class="editeur-entete"><h2 id="editeur_titre">Modifier la slide</h2>` +
     `<span class="editeur-section">— ${esc(slide.section_fr)}${pied}</span>${aide}</header>` +
     `<div class="editeur-corps">${corps}</div>` +
+    `<div id="edit_abandon" class="editeur-abandon" role="alertdialog" aria-labelledby="edit_abandon_texte" hidden>` +
+    `<span id="edit_abandon_texte">Abandonner les modifications de cette slide ?</span>` +
+    `<button type="button" id="edit_abandonner" class="secondaire petit">Abandonner</button>` +
+    `<button type="button" id="edit_continuer" class="primaire petit">Continuer la modification</button></div>` +
     `<footer class="editeur-pied"><button type="button" id="edit_fermer" class="secondaire">Fermer</button>` +
     `<button type="button" id="edit_appliquer" class="primaire">Appliquer</button></footer>`;
   editeur.hidden = false;
   $("edit_appliquer").addEventListener("click", appliquerEditeur);
-  $("edit_fermer").addEventListener("click", fermerEditeur);
+  $("edit_fermer").addEventListener("click", demanderFermetureEditeur);
+  $("edit_abandonner").addEventListener("click", () => fermerEditeur({ rendreFocus: true }));
+  $("edit_continuer").addEventListener("click", continuerEdition);
+  valeursOuvertes = valeursEditeur();
   (c.type === "couverture" ? $("couv_titre_fr") : $("edit_fr")).focus();
 }
 
-/** Ferme l'éditeur sans rien changer. */
-export function fermerEditeur() {
+let focusAvantAbandon = null;
+
+function continuerEdition() {
+  $("edit_abandon").hidden = true;
+  const retour = focusAvantAbandon && focusAvantAbandon.isConnected ? focusAvantAbandon : $("edit_appliquer");
+  focusAvantAbandon = null;
+  retour.focus();
+}
+
+/**
+ * Échap ou « Fermer » : ferme l'éditeur, mais demande d'abord quand des changements ont été
+ * tapés. Échap pendant la question la retire et rend la saisie.
+ */
+export function demanderFermetureEditeur() {
+  if (!editeurOuvert()) return;
+  const question = $("edit_abandon");
+  if (!question.hidden) {
+    continuerEdition();
+    return;
+  }
+  if (valeursEditeur() === valeursOuvertes) {
+    fermerEditeur({ rendreFocus: true });
+    return;
+  }
+  focusAvantAbandon = document.activeElement;
+  question.hidden = false;
+  $("edit_continuer").focus();
+}
+
+/** Ferme l'éditeur sans rien changer ; avec `rendreFocus`, le focus revient à « ✎ ». */
+export function fermerEditeur({ rendreFocus = false } = {}) {
   const editeur = $("editeur");
   if (editeur.hidden) return;
   editeur.hidden = true;
   editeur.replaceChildren();
   slideEditee = null;
+  if (rendreFocus) $("btn_modifier").focus();
 }
 
 /** Vrai quand l'éditeur est ouvert. */
@@ -155,7 +198,7 @@ export function appliquerEditeur() {
     slide.contenu.mg = parasDepuisLignes(texteMg, modele.mg);
     slide.contenu.taille = t;
   }
-  fermerEditeur();
+  fermerEditeur({ rendreFocus: true });
   remontrer();
 }
 

@@ -42,6 +42,18 @@ function ecrireLigne(ligne, texte, etatLigne = "") {
   ligne.className = `verif${etatLigne ? ` ${etatLigne}` : ""}`;
 }
 
+/**
+ * Écrit la référence vérifiée (« Romains 8 : 1-4 — Romanina 8 : 1-4 (4 versets) ») : chaque
+ * référence reste sur une ligne, la malgache est marquée comme telle.
+ */
+function ecrireReference(ligne, texte) {
+  ecrireLigne(ligne, texte, "succes");
+  const m = /^(.*) — (.*) (\([0-9]+ versets?\))$/.exec(texte);
+  if (!m) return;
+  ligne.innerHTML =
+    `<span class="reference">${esc(m[1])}</span> — <span class="reference" lang="mg">${esc(m[2])}</span> ${esc(m[3])}`;
+}
+
 // Seule la réponse à la dernière valeur d'un champ s'affiche : une réponse lente arrivée après
 // une plus récente décrirait une valeur qui n'est plus dans le champ.
 const derniers = new Map();
@@ -190,12 +202,14 @@ export async function chargerPericope() {
     for (const [champ, cle] of Object.entries(CLES_LECTURES_PERICOPE)) textes[champ] = fr[cle] ?? "";
     remettrePlaceholders(textes);
     const ligne = (etiquette, cle) =>
-      `<span class="pericope-lecture">${etiquette}</span><span>${esc(fr[cle] || "—")} · ${esc(mg[cle] ?? "")}</span>`;
+      `<span class="pericope-lecture">${etiquette}</span>` +
+      `<span><span class="reference">${esc(fr[cle] || "—")}</span> · ` +
+      `<span class="reference" lang="mg">${esc(mg[cle] ?? "")}</span></span>`;
     const panneau = panneauPericope("", "");
     panneau.style.borderLeftColor = p.couleur_hex || "#1e3a8a";
     panneau.innerHTML =
-      `<b>${esc(p.titre_fr)}</b><br>${esc(p.titre_mg)}<br>` +
-      `Thème : ${esc(p.theme_fr)} — ${esc(p.theme_mg)} · Couleur : ${esc(p.couleur_fr)}` +
+      `<b>${esc(p.titre_fr)}</b><br><span lang="mg">${esc(p.titre_mg)}</span><br>` +
+      `Thème : ${esc(p.theme_fr)} — <span lang="mg">${esc(p.theme_mg)}</span> · Couleur : ${esc(p.couleur_fr)}` +
       `<div class="pericope-lectures">${ligne("AT", "old_testament")}${ligne("Épître", "epistle")}` +
       `${ligne("Évangile", "gospel")}</div>`;
   } catch (e) {
@@ -253,7 +267,7 @@ export async function verifierReference(champ) {
   ecrireLigne(ligne, "", "attente");
   try {
     const reponse = await appeler("verifier_reference", { reference: valeur });
-    if (estDernier(`lecture:${champ.id}`, jeton)) ecrireLigne(ligne, String(reponse), "succes");
+    if (estDernier(`lecture:${champ.id}`, jeton)) ecrireReference(ligne, String(reponse));
   } catch (e) {
     if (estDernier(`lecture:${champ.id}`, jeton)) ecrireLigne(ligne, texteErreur(e), "erreur");
   }

@@ -2,12 +2,20 @@
 
 import { etat } from "../etat.js";
 import { entreeRetenue, motsFiltre } from "../filtre_plan.js";
-import { esc } from "../texte.js";
+import { esc, pluriel } from "../texte.js";
 import { amenerEnVue, changerActif } from "./mise_en_valeur.js";
 
 const $ = (id) => document.getElementById(id);
 
 let entreeActive = null;
+
+/** Le nom d'une étape ; la référence biblique qui le suit (« Épître · Romains 8 : 1-4 ») ne se coupe pas. */
+function etapeAvecReference(nom) {
+  const texte = String(nom ?? "");
+  const i = texte.lastIndexOf(" · ");
+  if (i < 0) return esc(texte);
+  return `${esc(texte.slice(0, i + 3))}<span class="reference">${esc(texte.slice(i + 3))}</span>`;
+}
 
 /** Remplit le plan avec les étapes du deck ; un clic sur une étape montre sa première slide. */
 export function rendrePlan(deck, afficher) {
@@ -17,8 +25,8 @@ export function rendrePlan(deck, afficher) {
       (e, n) =>
         `<li><button type="button" class="etape" data-n="${n}" data-index="${esc(e.index)}">` +
         `<span class="pastille">${esc(e.index + 1)}</span>` +
-        `<span class="etape-textes"><span class="etape-fr">${esc(e.fr)}</span>` +
-        `<span class="etape-mg">${esc(e.mg)} · ${esc(e.nb)} ${e.nb > 1 ? "slides" : "slide"}</span></span>` +
+        `<span class="etape-textes"><span class="etape-fr">${etapeAvecReference(e.fr)}</span>` +
+        `<span class="etape-mg"><span lang="mg">${esc(e.mg)}</span> · ${esc(pluriel(e.nb, "slide"))}</span></span>` +
         `</button></li>`,
     )
     .join("");

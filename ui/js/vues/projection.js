@@ -113,7 +113,14 @@ function rendreConsole() {
   if (!d || !etat.deck) return;
   const entree = etapeDe(d.index);
   $("console_compteur").textContent = `${d.index + 1} / ${d.total}`;
-  $("console_etape").textContent = entree ? `${entree.fr} — ${entree.mg}` : "";
+  const etape = $("console_etape");
+  etape.textContent = entree ? `${entree.fr} — ` : "";
+  if (entree) {
+    const mg = document.createElement("span");
+    mg.lang = "mg";
+    mg.textContent = entree.mg;
+    etape.append(mg);
+  }
   dessinerDans($("console_slide"), d.index, d.noir ? "noir" : "");
   dessinerDans($("console_suivante"), d.index + 1, "");
   majBoutonNoir(d.noir);
