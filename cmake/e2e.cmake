@@ -10,6 +10,9 @@ if(ORISANDE_SOURCES_E2E)
   target_link_libraries(tests_e2e PRIVATE orisande_support GTest::gtest_main GTest::gmock Threads::Threads
                         PkgConfig::X11 PkgConfig::PIXBUF)
   add_dependencies(tests_e2e orisande)
+  # L'audit d'accessibilité : axe-core, installé depuis npm par scripts/paquets.sh tests.
+  target_compile_definitions(
+    tests_e2e PRIVATE ORISANDE_AXE="${CMAKE_SOURCE_DIR}/tests/node/node_modules/axe-core/axe.min.js")
   gtest_discover_tests(tests_e2e DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS e2e RESOURCE_LOCK fenetre TIMEOUT 600)
 endif()

@@ -49,3 +49,20 @@ if [ "${1:-execution}" = "tests" ] && ! locale -a 2>/dev/null | grep -qi '^tr_TR
     exit 1
   fi
 fi
+
+# L'audit d'accessibilité de la page (axe-core) vient du dépôt npm, à la version du fichier de
+# verrouillage de tests/node ; Node.js et npm viennent de Debian quand la machine ne les a pas.
+if [ "${1:-execution}" = "tests" ]; then
+  if ! command -v npm >/dev/null 2>&1; then
+    sudo_node=()
+    [ "$(id -u)" -ne 0 ] && sudo_node=(sudo)
+    "${sudo_node[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_node[@]}" apt-get install -y -qq nodejs npm >&2
+  fi
+  racine="$(cd "$(dirname "$0")/.." && pwd)"
+  if [ ! -f "$racine/tests/node/node_modules/axe-core/axe.min.js" ] \
+    || [ "$racine/tests/node/package-lock.json" -nt "$racine/tests/node/node_modules/.package-lock.json" ]; then
+    npm ci --prefix "$racine/tests/node" --no-audit --no-fund --loglevel=error >&2
+  fi
+fi
+
