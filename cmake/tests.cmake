@@ -1,14 +1,9 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# Une panne que les tests peuvent injecter dans chaque commande (src/commandes/commandes.cpp), pour
-# vérifier que le filet des exceptions la rattrape.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/commandes/commandes.cpp PROPERTIES
-                            COMPILE_DEFINITIONS ORISANDE_PANNES_INJECTEES)
-
 # Aides communes aux tests (serveur d'API de test, dossiers temporaires…).
 file(GLOB ORISANDE_SOURCES_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-add_library(orisande_support STATIC ${ORISANDE_SOURCES_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/support/vide.cpp)
+add_library(orisande_support STATIC ${ORISANDE_SOURCES_SUPPORT})
 target_include_directories(orisande_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
 target_link_libraries(orisande_support PUBLIC orisande_coeur GTest::gtest)
 target_compile_definitions(orisande_support PUBLIC

@@ -12,6 +12,7 @@
 
 #include "api/siphash.hpp"
 #include "commun/fichiers.hpp"
+#include "commun/json.hpp"
 #include "commun/utf8.hpp"
 
 namespace orisande::api {
@@ -54,9 +55,10 @@ std::string nom_fichier_cache(std::string_view chemin) {
 std::optional<Json> lire_cache(const std::filesystem::path& fichier) {
   auto texte = commun::lire_fichier(fichier);
   if (!texte || !commun::utf8_valide(*texte)) return std::nullopt;
-  Json valeur = Json::parse(*texte, nullptr, false);
-  if (valeur.is_discarded()) return std::nullopt;
-  return valeur;
+  // Un fichier abîmé (ou hostile : imbrication sans fin) est ignoré et redemandé.
+  auto valeur = commun::lire_json(*texte);
+  if (!valeur) return std::nullopt;
+  return std::move(*valeur);
 }
 
 void ecrire_cache(const std::filesystem::path& fichier, std::string_view texte) {

@@ -13,9 +13,9 @@ namespace {
 
 // Le texte « detail » d'une réponse d'erreur, ou rien quand le corps n'en porte pas.
 std::string detail_erreur(const std::string& corps) {
-  const Json valeur = Json::parse(corps, nullptr, false);
-  if (valeur.is_object()) {
-    if (const auto it = valeur.find("detail"); it != valeur.end() && it->is_string()) return it->get<std::string>();
+  const auto valeur = commun::lire_json(corps);
+  if (valeur && valeur->is_object()) {
+    if (const auto it = valeur->find("detail"); it != valeur->end() && it->is_string()) return it->get<std::string>();
   }
   return {};
 }

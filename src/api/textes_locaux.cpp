@@ -28,7 +28,8 @@ constexpr std::string_view integres = R"~({
 }
 )~";
 
-Json document_integre() { return Json::parse(integres); }
+// Les textes intégrés passent par le même lecteur que tout JSON ; ils sont vérifiés par les tests.
+Json document_integre() { return commun::lire_json(integres).value_or(Json::object()); }
 
 std::vector<std::string> paragraphes(const Json& entree, const char* langue) {
   std::vector<std::string> resultat;

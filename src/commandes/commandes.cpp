@@ -59,17 +59,8 @@ Resultat<AppelPret> preparer_appel(std::string_view nom, const Json& arguments) 
   }
 }
 
-#ifdef ORISANDE_PANNES_INJECTEES
-// Construction des tests seulement : une panne levée au début de chaque appel quand un test
-// la pose, pour vérifier que le filet ci-dessous rattrape tout (nulle en temps normal).
-std::function<void()> panne_injectee;
-#endif
-
 Resultat<Json> executer_appel(const Appel& appel, Contexte& contexte) {
   try {
-#ifdef ORISANDE_PANNES_INJECTEES
-    if (panne_injectee) panne_injectee();
-#endif
     return appel(contexte);
   } catch (const std::bad_alloc&) {
     return erreur("Mémoire insuffisante");

@@ -1,11 +1,12 @@
 #include "commandes/pont.hpp"
 
 #include <algorithm>
-
 #include <array>
 #include <utility>
 
 #include <fmt/format.h>
+
+#include "commun/json.hpp"
 
 namespace orisande::commandes {
 
@@ -28,12 +29,9 @@ Resultat<MessagePont> lire_message_pont(std::string_view texte, std::string_view
   if (!adresse_emettrice.starts_with(adresse_page)) {
     return erreur(fmt::format("Message refusé : la page « {} » n'est pas celle de l'application", adresse_emettrice));
   }
-  Json message;
-  try {
-    message = Json::parse(texte);
-  } catch (const std::exception& e) {
-    return erreur("Message du pont illisible : " + description_erreur_json(e));
-  }
+  auto lu = commun::lire_json(texte);
+  if (!lu) return erreur("Message du pont illisible : " + lu.error());
+  const Json message = std::move(*lu);
   if (!message.is_object()) return erreur("Message du pont sans commande");
   if (const auto f = message.find("fenetre"); f != message.end()) {
     const std::string operation = f->is_string() ? f->get<std::string>() : f->dump();

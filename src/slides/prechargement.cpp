@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "commun/json.hpp"
 #include "slides/construction.hpp"
 
 namespace orisande::slides {
@@ -108,7 +109,7 @@ Resultat<Deck> construire_deck_precharge(const modele::Config& config,
     const contenu::SourceDocuments essai = [&](std::string_view chemin) -> Resultat<Json> {
       if (const auto it = obtenus.find(chemin); it != obtenus.end()) {
         if (!it->second) return erreur(it->second.error());
-        return Json::parse(*it->second);
+        return commun::lire_json(*it->second);
       }
       if (notes.emplace(chemin).second) manquants.emplace_back(chemin);
       // Un document absent se lit comme vide : l'essai va aussi loin qu'il peut sans lui.

@@ -72,6 +72,8 @@ TEST_F(RequeteApi, FichierDeCacheInutilisableRedemande) {
       {"vide", ""},
       {"pas UTF-8", "\"\xff\xfe\""},
       {"pas du JSON", "<html></html>"},
+      // Lu sans limite, un document imbriqué cent mille fois fait déborder la pile du programme.
+      {"trop imbriqué", std::string(100000, '[') + std::string(100000, ']')},
   };
   const std::string chemin = "/v1/hira/mg/13";
   int attendues = 0;

@@ -15,18 +15,7 @@
 #include "outils_test.hpp"
 
 namespace orisande::commandes {
-
-// Posée par la construction des tests dans src/commandes/commandes.cpp.
-extern std::function<void()> panne_injectee;
-
 namespace {
-
-/// Pose une panne pour la durée d'une portée.
-class Panne {
- public:
-  explicit Panne(std::function<void()> lever) { panne_injectee = std::move(lever); }
-  ~Panne() { panne_injectee = nullptr; }
-};
 
 struct Cas {
   std::string nom;
@@ -43,25 +32,34 @@ const std::vector<Cas>& cas_de_pannes() {
   return cas;
 }
 
+/// Un appel qui commence comme celui d'une vraie commande, puis lève la panne.
+Appel appel_en_panne(const Appel& vrai, std::function<void()> lever) {
+  return [vrai, lever = std::move(lever)](Contexte& contexte) -> Resultat<Json> {
+    auto r = vrai(contexte);
+    lever();
+    return r;
+  };
+}
+
 TEST(FiletDesCommandes, UneExceptionDevientLeTexteDeLErreur) {
   Etat etat;
   DialoguesReponseFixe dialogues(std::nullopt);
   test::LanceurEnregistreur lanceur;
   Contexte contexte{etat, dialogues, lanceur};
-  for (const auto& c : cas_de_pannes()) {
-    SCOPED_TRACE(c.nom);
-    const Panne panne(c.lever);
-    for (const char* commande : {"infos_app", "deroulements", "config_defaut"}) {
-      SCOPED_TRACE(commande);
-      auto r = executer_commande(commande, Json::object(), contexte);
+  for (const char* commande : {"infos_app", "deroulements", "config_defaut"}) {
+    SCOPED_TRACE(commande);
+    auto pret = preparer_appel(commande, Json::object());
+    ASSERT_TRUE(pret) << pret.error();
+    for (const auto& c : cas_de_pannes()) {
+      SCOPED_TRACE(c.nom);
+      auto r = executer_appel(appel_en_panne(pret->appel, c.lever), contexte);
       ASSERT_FALSE(r);
       EXPECT_EQ(r.error(), c.attendu);
     }
+    // Sans panne, le même appel répond.
+    auto vrai = executer_appel(pret->appel, contexte);
+    EXPECT_TRUE(vrai) << vrai.error();
   }
-  // Sans panne, les mêmes commandes répondent.
-  auto infos = executer_commande("infos_app", Json::object(), contexte);
-  ASSERT_TRUE(infos) << infos.error();
-  EXPECT_EQ(infos->dump(), R"({"nom":"Orisande","version":"0.3.0"})");
 }
 
 // Comme la fenêtre : l'appel est préparé sur le fil principal et exécuté sur un fil de travail.
@@ -77,9 +75,9 @@ TEST(FiletDesCommandes, SurUnFilDeTravailLaCommandeAsyncRepondSonErreur) {
   ASSERT_EQ(pret->commande->execution, Execution::async);
   for (const auto& c : cas_de_pannes()) {
     SCOPED_TRACE(c.nom);
-    const Panne panne(c.lever);
+    const Appel appel = appel_en_panne(pret->appel, c.lever);
     Resultat<Json> r = Json();
-    std::thread fil([&] { r = executer_appel(pret->appel, contexte); });
+    std::thread fil([&] { r = executer_appel(appel, contexte); });
     fil.join();
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), c.attendu);
