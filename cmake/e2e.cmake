@@ -2,17 +2,15 @@
 # Chaque test démarre son écran virtuel et son pilote ; ils passent un par un (une fenêtre
 # WebKit à la fois suffit à occuper une petite machine).
 file(GLOB ORISANDE_SOURCES_E2E CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
-if(ORISANDE_SOURCES_E2E)
-  add_executable(tests_e2e ${ORISANDE_SOURCES_E2E})
-  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
-  # gdk-pixbuf : lecture des pixels des captures d'écran.
-  pkg_check_modules(PIXBUF REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0)
-  target_link_libraries(tests_e2e PRIVATE orisande_support GTest::gtest_main GTest::gmock Threads::Threads
-                        PkgConfig::X11 PkgConfig::PIXBUF)
-  add_dependencies(tests_e2e orisande)
-  # L'audit d'accessibilité : axe-core, installé depuis npm par scripts/paquets.sh tests.
-  target_compile_definitions(
-    tests_e2e PRIVATE ORISANDE_AXE="${CMAKE_SOURCE_DIR}/tests/node/node_modules/axe-core/axe.min.js")
-  gtest_discover_tests(tests_e2e DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS e2e RESOURCE_LOCK fenetre TIMEOUT 600)
-endif()
+add_executable(tests_e2e ${ORISANDE_SOURCES_E2E})
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+# gdk-pixbuf : lecture des pixels des captures d'écran.
+pkg_check_modules(PIXBUF REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0)
+target_link_libraries(tests_e2e PRIVATE orisande_support GTest::gtest_main GTest::gmock Threads::Threads
+                      PkgConfig::X11 PkgConfig::PIXBUF)
+add_dependencies(tests_e2e orisande)
+# L'audit d'accessibilité : axe-core, installé depuis npm par scripts/paquets.sh tests.
+target_compile_definitions(
+  tests_e2e PRIVATE ORISANDE_AXE="${CMAKE_SOURCE_DIR}/tests/node/node_modules/axe-core/axe.min.js")
+gtest_discover_tests(tests_e2e DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+                     PROPERTIES LABELS e2e RESOURCE_LOCK fenetre TIMEOUT 600)

@@ -7,6 +7,7 @@ add_library(orisande_fenetre MODULE ${ORISANDE_SOURCES_SHELL})
 set_target_properties(orisande_fenetre PROPERTIES PREFIX "" OUTPUT_NAME "orisande-fenetre"
                       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_libraries(orisande_fenetre PRIVATE orisande_commandes PkgConfig::GTK)
+orisande_graphe(shell commandes)
 # Le module garde pour lui sa copie du cœur : aucun symbole ne se mêle à ceux du programme.
 target_link_options(orisande_fenetre PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic -Wl,--no-undefined)
 add_dependencies(orisande orisande_fenetre)
@@ -16,6 +17,8 @@ add_dependencies(orisande orisande_fenetre)
 # modification. Le module de géométrie de la page est écrit à la construction d'après celle des slides.
 find_program(GLIB_COMPILE_RESOURCES glib-compile-resources REQUIRED)
 add_executable(orisande_geometrie_page src/outils/geometrie_page.cpp)
+# Il ne lit que l'en-tête de la géométrie des slides et ne lie que fmt.
+orisande_graphe(outils slides)
 target_include_directories(orisande_geometrie_page PRIVATE src)
 target_link_libraries(orisande_geometrie_page PRIVATE fmt::fmt)
 set(ORISANDE_PAGE_GENEREE ${CMAKE_BINARY_DIR}/page)

@@ -10,16 +10,11 @@ target_compile_definitions(orisande_support PUBLIC
   ORISANDE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
   ORISANDE_BINAIRE="$<TARGET_FILE:orisande>")
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(HTTPLIB QUIET IMPORTED_TARGET cpp-httplib)
-if(HTTPLIB_FOUND)
-  target_link_libraries(orisande_support PUBLIC PkgConfig::HTTPLIB)
-endif()
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+target_link_libraries(orisande_support PUBLIC PkgConfig::HTTPLIB)
 
 function(orisande_suite nom dossier)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dossier}/*.cpp)
-  if(NOT sources)
-    return()
-  endif()
   # HOME et dossiers XDG temporaires pour tout le processus de la suite.
   add_executable(${nom} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/processus/maison_temporaire.cpp)
   target_link_libraries(${nom} PRIVATE orisande_support GTest::gtest_main Threads::Threads ${ARGN})
@@ -32,7 +27,7 @@ find_package(Threads REQUIRED)
 # libxml2 : contrôle des parties XML du paquet PPTX (bonne forme et schémas), dans les tests seulement.
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 orisande_suite(tests_unitaires unit PkgConfig::LIBXML2)
+# Le graphe des couches déclaré par CMakeLists.txt, que le test des inclusions lit.
+target_compile_definitions(tests_unitaires PRIVATE ORISANDE_GRAPHE_COUCHES="${CMAKE_BINARY_DIR}/couches.txt")
 orisande_suite(tests_integration integration PkgConfig::LIBXML2)
-if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/e2e.cmake)
-  include(${CMAKE_SOURCE_DIR}/cmake/e2e.cmake)
-endif()
+include(${CMAKE_SOURCE_DIR}/cmake/e2e.cmake)

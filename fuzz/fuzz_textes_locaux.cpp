@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "api/textes_locaux.hpp"
+#include "contenu/textes_locaux.hpp"
 #include "commun/fichiers.hpp"
 #include "commun/json.hpp"
 #include "commun/utf8.hpp"
@@ -36,7 +36,7 @@ const std::filesystem::path& fichier() {
                                                                     : std::filesystem::temp_directory_path();
     std::string modele = (base / "orisande-fuzz-textes-XXXXXX").string();
     if (!::mkdtemp(modele.data())) fuzz::echec(__FILE__, __LINE__, "dossier temporaire", modele);
-    auto* c = new std::filesystem::path(std::filesystem::path(modele) / api::nom_textes_locaux);
+    auto* c = new std::filesystem::path(std::filesystem::path(modele) / contenu::nom_textes_locaux);
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(fichier().parent_path(), ec);
@@ -57,8 +57,8 @@ void essayer(std::string_view contenu) {
   if (auto ecrit = commun::ecrire_fichier_atomique(fichier(), contenu, commun::Synchronisation::aucune); !ecrit) {
     fuzz::echec(__FILE__, __LINE__, "écriture du fichier temporaire", ecrit.error());
   }
-  const auto charges = api::lire_textes_locaux(fichier());
-  static const Json integres = Json::parse(api::textes_integres());
+  const auto charges = contenu::lire_textes_locaux(fichier());
+  static const Json integres = Json::parse(contenu::textes_integres());
 
   const bool utf8 = commun::utf8_valide(contenu);
   const auto document = utf8 ? commun::lire_json(contenu) : Resultat<Json>(erreur("UTF-8"));
@@ -89,7 +89,7 @@ void essayer(std::string_view contenu) {
        {"chant_evangile", ""},
        {"chant_offrande", ""}}};
   const auto& [cle, variante] = etapes[contenu.size() % etapes.size()];
-  if (const auto texte = api::chercher_texte_local(charges.textes, cle, variante)) {
+  if (const auto texte = contenu::chercher_texte_local(charges.textes, cle, variante)) {
     FUZZ_VERIFIER(!texte->fr.empty() || !texte->mg.empty(), "texte local sans paragraphe");
     verifier_paragraphes(texte->fr);
     verifier_paragraphes(texte->mg);
@@ -97,7 +97,7 @@ void essayer(std::string_view contenu) {
   // Le document lu directement, sans passer par les textes intégrés.
   if (utilisable) {
     for (const auto& [nom, valeur] : document->items()) {
-      if (const auto texte = api::chercher_texte_local(*document, nom, "")) {
+      if (const auto texte = contenu::chercher_texte_local(*document, nom, "")) {
         verifier_paragraphes(texte->fr);
         verifier_paragraphes(texte->mg);
       }

@@ -1,7 +1,7 @@
 #include "commandes/commandes_donnees.hpp"
 
 #include "api/cache_disque.hpp"
-#include "api/textes_locaux.hpp"
+#include "contenu/textes_locaux.hpp"
 
 namespace orisande::commandes {
 
@@ -13,7 +13,7 @@ Resultat<Json> commande_vider_cache(const Etat& etat) {
 
 Resultat<Json> commande_dossier_config(const Etat& etat, Lanceur& lanceur) {
   const auto& dossier = etat.dossier_configuration;
-  if (auto pret = api::preparer_dossier_configuration(dossier); !pret) return erreur(pret.error());
+  if (auto pret = contenu::preparer_dossier_configuration(dossier); !pret) return erreur(pret.error());
   if (auto ouvert = lanceur.ouvrir(dossier.string()); !ouvert) return erreur(ouvert.error());
   return Json(dossier.string());
 }

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "api/textes_locaux.hpp"
+#include "contenu/textes_locaux.hpp"
 #include "contenu/dates.hpp"
 #include "contenu/deroulements.hpp"
 #include "logo/logo.hpp"
@@ -159,7 +159,7 @@ Resultat<Deck> construire_deck(const modele::Config& config, const std::optional
 
   Deck deck;
   deck.pericope = contenu::pericope_en_json(*pericope);
-  auto locaux = api::lire_textes_locaux(textes_locaux);
+  auto locaux = contenu::lire_textes_locaux(textes_locaux);
   // Le premier avertissement : l'utilisateur doit savoir pourquoi ses textes n'apparaissent pas.
   if (locaux.avertissement) ajouter_avertissement(deck, std::move(*locaux.avertissement));
   Chantier chantier{deck, config, sources, *pericope, locaux.textes};
@@ -193,7 +193,7 @@ Resultat<Deck> construire_deck(const modele::Config& config, const api::AccesApi
                                const std::filesystem::path& dossier_configuration, const SuiviProgression& suivi) {
   // Les documents sont obtenus d'avance et en parallèle : sur un lien lent, l'attente est celle
   // de quelques allers-retours au lieu d'un par document.
-  return construire_deck_precharge(config, api::localiser_textes_locaux(dossier_configuration),
+  return construire_deck_precharge(config, contenu::localiser_textes_locaux(dossier_configuration),
                                    contenu::source_api(acces), suivi);
 }
 

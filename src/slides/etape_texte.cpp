@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "api/textes_locaux.hpp"
+#include "contenu/textes_locaux.hpp"
 #include "contenu/bible.hpp"
 #include "contenu/liturgie.hpp"
 #include "contenu/membres_json.hpp"
@@ -126,7 +126,7 @@ std::vector<contenu::SegmentBiblique> segments_de_la_pericope(const Json& entree
 void etape_texte_liturgique(Chantier& c, const contenu::Etape& etape) {
   const std::string variante = etape.cle == "confession_de_foi" ? c.config.confession_de_foi : std::string();
   contenu::TexteLiturgique texte;
-  if (auto local = api::chercher_texte_local(c.textes_locaux, etape.cle, variante)) {
+  if (auto local = contenu::chercher_texte_local(c.textes_locaux, etape.cle, variante)) {
     texte.fr = std::move(local->fr);
     texte.mg = std::move(local->mg);
   } else {

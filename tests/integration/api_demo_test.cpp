@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "api/requete_api.hpp"
-#include "api/textes_locaux.hpp"
+#include "contenu/textes_locaux.hpp"
 #include "modele/config.hpp"
 #include "outils_test.hpp"
 #include "textes/textes.hpp"
@@ -192,7 +192,7 @@ TEST_F(DemoComplete, LivresCantiquesEtLiturgie) {
   }
 
   // Les lignes « # » du catéchisme forment le Notre Père liturgique usuel (celui des textes intégrés).
-  const Json integres = Json::parse(textes_integres());
+  const Json integres = Json::parse(contenu::textes_integres());
   for (const char* langue : {"fr", "mg"}) {
     SCOPED_TRACE(langue);
     std::string priere;

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,27 +23,45 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Dossier de src/ (ou fichier posé à la racine de src/, sans extension : « main ») → couches
-/// qu'il peut inclure en plus de la sienne. Du bas vers le haut :
-///   commun ← textes ← modele ← api, logo ← contenu ← slides ← pptx ← commandes ← cli, shell ← main
-/// api et logo sont voisines (aucune n'inclut l'autre), cli et shell aussi. outils, le générateur
-/// de la géométrie de la page, ne lit que la géométrie des slides (en-tête seul : il ne lie que fmt).
-const std::map<std::string, std::set<std::string>>& couches_permises() {
-  static const std::map<std::string, std::set<std::string>> table = {
-      {"commun", {}},
-      {"textes", {"commun"}},
-      {"modele", {"commun", "textes"}},
-      {"api", {"commun", "textes", "modele"}},
-      {"logo", {"commun", "textes", "modele"}},
-      {"contenu", {"commun", "textes", "modele", "api", "logo"}},
-      {"slides", {"commun", "textes", "modele", "api", "logo", "contenu"}},
-      {"pptx", {"commun", "textes", "modele", "api", "logo", "contenu", "slides"}},
-      {"commandes", {"commun", "textes", "modele", "api", "logo", "contenu", "slides", "pptx"}},
-      {"cli", {"commun", "textes", "modele", "api", "logo", "contenu", "slides", "pptx", "commandes"}},
-      {"shell", {"commun", "textes", "modele", "api", "logo", "contenu", "slides", "pptx", "commandes"}},
-      {"main", {"commun", "textes", "modele", "api", "logo", "contenu", "slides", "pptx", "commandes", "cli"}},
-      {"outils", {"slides"}},
+/// Le graphe des couches tel que CMakeLists.txt le déclare : une ligne « nom:dessous dessous… » par
+/// couche (un dossier de src/, ou un fichier posé à la racine de src/ sans son extension : « main »).
+std::map<std::string, std::set<std::string>> lire_graphe(const fs::path& fichier) {
+  std::map<std::string, std::set<std::string>> graphe;
+  std::ifstream flux(fichier);
+  std::string ligne;
+  while (std::getline(flux, ligne)) {
+    const auto deux_points = ligne.find(':');
+    if (deux_points == std::string::npos) continue;
+    auto& dessous = graphe[ligne.substr(0, deux_points)];
+    std::istringstream mots(ligne.substr(deux_points + 1));
+    for (std::string mot; mots >> mot;) dessous.insert(mot);
+  }
+  return graphe;
+}
+
+/// Couche → couches qu'elle peut inclure en plus de la sienne : toutes celles qui sont en dessous
+/// d'elle dans le graphe, de proche en proche.
+std::map<std::string, std::set<std::string>> fermeture(const std::map<std::string, std::set<std::string>>& graphe) {
+  std::map<std::string, std::set<std::string>> table;
+  std::function<void(const std::string&, std::set<std::string>&)> descendre = [&](const std::string& couche,
+                                                                                  std::set<std::string>& vues) {
+    const auto it = graphe.find(couche);
+    if (it == graphe.end()) return;
+    for (const auto& d : it->second) {
+      if (vues.insert(d).second) descendre(d, vues);
+    }
   };
+  for (const auto& [couche, dessous] : graphe) descendre(couche, table[couche]);
+  return table;
+}
+
+const std::map<std::string, std::set<std::string>>& graphe_declare() {
+  static const auto graphe = lire_graphe(ORISANDE_GRAPHE_COUCHES);
+  return graphe;
+}
+
+const std::map<std::string, std::set<std::string>>& couches_permises() {
+  static const auto table = fermeture(graphe_declare());
   return table;
 }
 
@@ -144,8 +163,21 @@ TEST(Couches, ChaqueDossierDeSrcEstDansLaTable) {
   EXPECT_EQ(presents, dans_la_table);
 }
 
-TEST(Couches, LaTableNeTournePasEnRond) {
+TEST(Couches, LeGrapheDeCMakeSeLitDuBasVersLeHaut) {
+  // Quelques relations qui ne doivent jamais changer : un graphe mal lu ne passe pas pour juste.
   const auto& table = couches_permises();
+  ASSERT_TRUE(table.contains("commun")) << "graphe illisible : " << ORISANDE_GRAPHE_COUCHES;
+  EXPECT_TRUE(table.at("commun").empty());
+  EXPECT_EQ(table.at("modele"), (std::set<std::string>{"commun", "textes"}));
+  EXPECT_FALSE(table.at("api").contains("logo"));
+  EXPECT_FALSE(table.at("logo").contains("api"));
+  EXPECT_FALSE(table.at("slides").contains("commandes"));
+  EXPECT_TRUE(table.at("shell").contains("commun"));
+  EXPECT_FALSE(table.at("shell").contains("cli"));
+}
+
+TEST(Couches, LaTableNeTournePasEnRond) {
+  const auto& table = graphe_declare();
   for (const auto& [couche, permises] : table) {
     for (const auto& dessous : permises) {
       SCOPED_TRACE(couche + " → " + dessous);

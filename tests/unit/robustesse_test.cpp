@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "api/textes_locaux.hpp"
+#include "contenu/textes_locaux.hpp"
 #include "commandes/bureau.hpp"
 #include "commandes/commandes_logo.hpp"
 #include "commun/fichiers.hpp"
@@ -170,9 +170,9 @@ TEST(TextesLocauxIgnores, RaisonEnFrancais) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.contenu);
     test::ecrire_texte(fichier, c.contenu);
-    const auto charges = api::lire_textes_locaux(fichier);
+    const auto charges = contenu::lire_textes_locaux(fichier);
     EXPECT_EQ(charges.avertissement, c.avertissement);
     EXPECT_TRUE(charges.textes.contains("notre_pere")) << "les textes intégrés restent";
   }
-  EXPECT_EQ(api::lire_textes_locaux(std::nullopt).avertissement, std::nullopt);
+  EXPECT_EQ(contenu::lire_textes_locaux(std::nullopt).avertissement, std::nullopt);
 }

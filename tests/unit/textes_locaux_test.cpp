@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "api/textes_locaux.hpp"
+#include "contenu/textes_locaux.hpp"
 #include "commandes/commandes_donnees.hpp"
 #include "outils_test.hpp"
 
-namespace orisande::api {
+namespace orisande::contenu {
 namespace {
 
 namespace fs = std::filesystem;
@@ -219,4 +219,4 @@ TEST_F(DossierConfig, EchecDuLanceurTransmis) {
 }
 
 }  // namespace
-}  // namespace orisande::api
+}  // namespace orisande::contenu

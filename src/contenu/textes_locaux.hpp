@@ -10,7 +10,7 @@
 
 #include "commun/resultat.hpp"
 
-namespace orisande::api {
+namespace orisande::contenu {
 
 /// Nom du fichier de l'utilisateur, dans le dossier de configuration.
 inline constexpr const char* nom_textes_locaux = "textes_locaux.json";
@@ -58,4 +58,4 @@ std::optional<TexteLocal> chercher_texte_local(const Json& textes, std::string_v
 /// vérifie que c'est bien un dossier. Échecs : le texte du système, « Ce n'est pas un dossier : {} ».
 Resultat<void> preparer_dossier_configuration(const std::filesystem::path& dossier);
 
-}  // namespace orisande::api
+}  // namespace orisande::contenu

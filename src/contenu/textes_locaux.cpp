@@ -1,4 +1,4 @@
-#include "api/textes_locaux.hpp"
+#include "contenu/textes_locaux.hpp"
 
 #include <sys/stat.h>
 
@@ -13,7 +13,7 @@
 #include "textes/textes.hpp"
 #include "textes/unicode.hpp"
 
-namespace orisande::api {
+namespace orisande::contenu {
 
 namespace fs = std::filesystem;
 
@@ -110,4 +110,4 @@ Resultat<void> preparer_dossier_configuration(const fs::path& dossier) {
   return {};
 }
 
-}  // namespace orisande::api
+}  // namespace orisande::contenu
