@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "contenu/textes_locaux.hpp"
 #include "commun/fichiers.hpp"
 #include "commun/json.hpp"
 #include "commun/utf8.hpp"
+#include "contenu/textes_locaux.hpp"
 #include "outils_fuzz.hpp"
 #include "textes/unicode.hpp"
 

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "contenu/textes_locaux.hpp"
 #include "contenu/dates.hpp"
 #include "contenu/deroulements.hpp"
+#include "contenu/textes_locaux.hpp"
 #include "logo/logo.hpp"
 #include "slides/ajustements.hpp"
 #include "slides/couleurs.hpp"

@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "contenu/textes_locaux.hpp"
 #include "contenu/bible.hpp"
 #include "contenu/liturgie.hpp"
 #include "contenu/membres_json.hpp"
+#include "contenu/textes_locaux.hpp"
 #include "slides/etapes.hpp"
 #include "slides/pagination.hpp"
 #include "textes/unicode.hpp"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "contenu/textes_locaux.hpp"
 #include "commandes/bureau.hpp"
 #include "commandes/commandes_logo.hpp"
 #include "commun/fichiers.hpp"
 #include "commun/json.hpp"
 #include "commun/utf8.hpp"
+#include "contenu/textes_locaux.hpp"
 #include "logo/logo.hpp"
 #include "outils_test.hpp"
 #include "slides/pagination.hpp"

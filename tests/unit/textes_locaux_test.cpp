@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "contenu/textes_locaux.hpp"
 #include "commandes/commandes_donnees.hpp"
+#include "contenu/textes_locaux.hpp"
 #include "outils_test.hpp"
 
 namespace orisande::contenu {
