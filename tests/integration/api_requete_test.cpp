@@ -236,6 +236,21 @@ TEST_F(RequeteApi, DelaiDepasse) {
   EXPECT_EQ(valeur.error(), debut + "délai dépassé : pas de réponse complète au bout de 300 ms");
 }
 
+TEST_F(RequeteApi, CertificatAutoSigneRefuse) {
+  // Un serveur HTTPS dont le certificat n'est signé par aucune autorité connue : la requête
+  // échoue avant d'être envoyée, rien n'est lu ni gardé.
+  test::ServeurApi securise(test::dossier_fixtures_api(), test::certificat_auto_signe(dossier.chemin()));
+  const commandes::Etat etat_tls = test::etat_de_test(securise.base(), dossier.chemin());
+  ASSERT_TRUE(securise.base().starts_with("https://")) << securise.base();
+  const std::string chemin = "/v1/hira/mg/13";
+  auto valeur = requete_api(etat_tls.acces, chemin);
+  ASSERT_FALSE(valeur) << valeur->dump();
+  EXPECT_EQ(valeur.error(), "Connexion impossible à " + securise.base() + chemin +
+                                " : certificat du serveur refusé : son identité n'a pas pu être vérifiée");
+  EXPECT_EQ(securise.requetes_total(), 0);
+  EXPECT_FALSE(fs::exists(fichier_cache(chemin)));
+}
+
 TEST_F(RequeteApi, CorpsInterrompu) {
   ReponseScriptee coupee = ReponseScriptee::json(200, R"({"texte": "une réponse assez longue pour être coupée"})");
   coupee.coupee = true;

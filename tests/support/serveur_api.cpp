@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -28,6 +29,18 @@ fs::path copier_donnees_demo(const fs::path& dossier) {
     fs::copy_file(entree.path(), cible.string() + ".json", fs::copy_options::overwrite_existing);
   }
   return dossier;
+}
+
+CertificatTls certificat_auto_signe(const fs::path& dossier) {
+  CertificatTls tls{dossier / "certificat.pem", dossier / "cle.pem"};
+  const std::string commande =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1"
+      " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+      tls.cle.string() + "' -out '" + tls.certificat.string() + "' 2>/dev/null";
+  if (std::system(commande.c_str()) != 0 || !fs::is_regular_file(tls.certificat)) {
+    throw std::runtime_error("certificat de test : « openssl req -x509 » a échoué (scripts/paquets.sh tests)");
+  }
+  return tls;
 }
 
 ReponseScriptee ReponseScriptee::json(int statut, std::string corps) {
@@ -60,9 +73,10 @@ ReponseScriptee ReponseScriptee::redirection(int statut, std::string location) {
 
 struct ServeurApi::Interne {
   fs::path racine;
-  httplib::Server serveur;
+  std::unique_ptr<httplib::Server> serveur;
   std::thread fil;
   int port = 0;
+  bool tls = false;
 
   mutable std::mutex verrou;
   std::condition_variable reveil;
@@ -131,37 +145,50 @@ struct ServeurApi::Interne {
   }
 };
 
-ServeurApi::ServeurApi(fs::path racine) : interne_(std::make_unique<Interne>()) {
+ServeurApi::ServeurApi(fs::path racine, const std::optional<CertificatTls>& tls)
+    : interne_(std::make_unique<Interne>()) {
   Interne& i = *interne_;
   i.racine = std::move(racine);
+  if (tls) {
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+    auto securise = std::make_unique<httplib::SSLServer>(tls->certificat.c_str(), tls->cle.c_str());
+    if (!securise->is_valid()) throw std::runtime_error("serveur de test : certificat ou clé TLS illisible");
+    i.serveur = std::move(securise);
+    i.tls = true;
+#else
+    throw std::runtime_error("serveur de test : cpp-httplib construit sans OpenSSL, pas de TLS");
+#endif
+  } else {
+    i.serveur = std::make_unique<httplib::Server>();
+  }
   // Assez de fils pour des dizaines de requêtes en parallèle (chaque connexion gardée ouverte
   // en occupe un), comme un vrai serveur : sinon le délai d'un lien lent se cumulerait ici.
-  i.serveur.new_task_queue = [] { return new httplib::ThreadPool(64); };
-  i.serveur.Get(".*",
-                [&i](const httplib::Request& requete, httplib::Response& reponse) { i.traiter(requete, reponse); });
+  i.serveur->new_task_queue = [] { return new httplib::ThreadPool(64); };
+  i.serveur->Get(".*",
+                 [&i](const httplib::Request& requete, httplib::Response& reponse) { i.traiter(requete, reponse); });
   // La prise d'écoute est gardée pour agrandir sa file d'attente après la liaison. TCP_NODELAY
   // se pose sur elle, avant la liaison : les prises acceptées en héritent. Sans cela, en-têtes
   // et corps écrits à part attendent l'accusé de réception retardé du client (40 ms).
   int prise = -1;
-  i.serveur.set_socket_options([&prise](int p) {
+  i.serveur->set_socket_options([&prise](int p) {
     const int oui = 1;
     setsockopt(p, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
     setsockopt(p, IPPROTO_TCP, TCP_NODELAY, &oui, sizeof oui);
     prise = p;
   });
-  i.port = i.serveur.bind_to_any_port("127.0.0.1");
+  i.port = i.serveur->bind_to_any_port("127.0.0.1");
   if (i.port <= 0) throw std::runtime_error("serveur de test : aucun port libre sur 127.0.0.1");
   // httplib n'attend que 5 connexions en file : des dizaines de connexions ouvertes d'un coup
   // en perdraient, reprises par le client une seconde plus tard.
   if (prise >= 0) ::listen(prise, SOMAXCONN);
   // Une connexion gardée ouverte retarde l'arrêt d'au plus ce délai.
-  i.serveur.set_keep_alive_timeout(1);
-  i.fil = std::thread([&i] { i.serveur.listen_after_bind(); });
+  i.serveur->set_keep_alive_timeout(1);
+  i.fil = std::thread([&i] { i.serveur->listen_after_bind(); });
   // stop() n'a d'effet qu'une fois le serveur en marche : on attend qu'il le soit, pas sans fin.
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!i.serveur.is_running()) {
+  while (!i.serveur->is_running()) {
     if (std::chrono::steady_clock::now() > limite) {
-      i.serveur.stop();
+      i.serveur->stop();
       i.fil.join();
       throw std::runtime_error("serveur de test : toujours pas en marche au bout de 30 s");
     }
@@ -175,11 +202,13 @@ ServeurApi::~ServeurApi() {
     interne_->arret = true;
   }
   interne_->reveil.notify_all();
-  interne_->serveur.stop();
+  interne_->serveur->stop();
   if (interne_->fil.joinable()) interne_->fil.join();
 }
 
-std::string ServeurApi::base() const { return "http://127.0.0.1:" + std::to_string(interne_->port); }
+std::string ServeurApi::base() const {
+  return (interne_->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(interne_->port);
+}
 
 int ServeurApi::port() const { return interne_->port; }
 

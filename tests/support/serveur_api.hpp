@@ -33,6 +33,16 @@ std::filesystem::path dossier_fixtures_api();
 /// avec « .json » comme le serveur le cherche, et rend `dossier` : la racine à servir.
 std::filesystem::path copier_donnees_demo(const std::filesystem::path& dossier);
 
+/// Un certificat auto-signé et sa clé privée, en fichiers PEM.
+struct CertificatTls {
+  std::filesystem::path certificat;
+  std::filesystem::path cle;
+};
+
+/// Fait dans `dossier`, avec le programme `openssl`, un certificat auto-signé valable pour
+/// 127.0.0.1 (nom et adresse) : seule l'autorité qui le signe manque pour qu'un client l'accepte.
+CertificatTls certificat_auto_signe(const std::filesystem::path& dossier);
+
 /// Une réponse fixée d'avance pour un chemin.
 struct ReponseScriptee {
   int statut = 200;
@@ -61,14 +71,17 @@ struct ReponseScriptee {
 
 class ServeurApi {
  public:
-  /// Démarre sur 127.0.0.1, port choisi par le système, en servant `racine`.
-  explicit ServeurApi(std::filesystem::path racine = dossier_fixtures_api());
+  /// Démarre sur 127.0.0.1, port choisi par le système, en servant `racine` ; en HTTPS avec
+  /// `tls` s'il est donné.
+  explicit ServeurApi(std::filesystem::path racine = dossier_fixtures_api(),
+                      const std::optional<CertificatTls>& tls = std::nullopt);
   /// Arrête le serveur (les réponses lentes en cours sont interrompues).
   ~ServeurApi();
   ServeurApi(const ServeurApi&) = delete;
   ServeurApi& operator=(const ServeurApi&) = delete;
 
-  /// L'URL de base à mettre dans `Etat::base_api` : « http://127.0.0.1:<port> ».
+  /// L'URL de base à mettre dans `Etat::base_api` : « http://127.0.0.1:<port> » (« https:// »
+  /// en TLS).
   std::string base() const;
   int port() const;
 
