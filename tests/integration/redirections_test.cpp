@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "api/requete_api.hpp"
 #include "outils_test.hpp"
 #include "serveur_api.hpp"
@@ -10,6 +12,7 @@ namespace orisande::api {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 TEST(Redirections, SuiviesVersHttpRefuseesVersUnFichier) {
   test::DossierTemporaire dossier;
@@ -37,6 +40,20 @@ TEST(Redirections, SuiviesVersHttpRefuseesVersUnFichier) {
   std::size_t fichiers = 0;
   for ([[maybe_unused]] const auto& f : fs::directory_iterator(etat.acces.dossier_cache)) ++fichiers;
   EXPECT_EQ(fichiers, 1u);
+}
+
+TEST(Redirections, BoucleArreteeApresDixRedirections) {
+  test::DossierTemporaire dossier;
+  test::ServeurApi serveur;
+  // Un délai total court : sans limite de redirections, la boucle tournerait jusqu'à lui.
+  const commandes::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin(), 5s);
+  const std::string chemin = "/v1/hira/mg/boucle";
+  serveur.repondre(chemin, test::ReponseScriptee::redirection(302, serveur.base() + chemin));
+  auto r = requete_api(etat.acces, chemin);
+  ASSERT_FALSE(r) << r->dump();
+  EXPECT_EQ(r.error(), "Connexion impossible à " + serveur.base() + chemin + " : trop de redirections");
+  // La première demande, puis dix redirections suivies ; la onzième est refusée.
+  EXPECT_EQ(serveur.requetes(chemin), 11);
 }
 
 }  // namespace
