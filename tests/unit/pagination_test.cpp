@@ -374,27 +374,56 @@ TEST(PaginerStrophe, LignesCoupeesAuDelaDe48Caracteres) {
 TEST(PaginerStrophe, UneOuDeuxSlides) {
   EXPECT_EQ(paginer_strophe({}, {}), (std::vector<GroupeSlide>{}));
 
-  // Trois lignes : toujours une slide, même quand elles ne tiennent pas à 20 points.
-  const auto trois = paginer_strophe({texte_de(500), texte_de(500), texte_de(500)}, {"a", "b", "c"});
-  ASSERT_EQ(trois.size(), 1u);
-  EXPECT_EQ(trois[0].taille, 20u);
-  const auto courte = paginer_strophe({"Ry Ray ô", "Mino aho", "Amen"}, {"x", "y", "z"});
-  ASSERT_EQ(courte.size(), 1u);
-  EXPECT_EQ(courte[0].taille, 40u);
-
-  // Huit lignes de 45 caractères (deux lignes chacune à 20 points) : 5,305 pouces, trop haut ;
-  // deux slides de quatre lignes.
-  std::vector<std::string> huit(8, texte_de(45));
-  const auto deux = paginer_strophe(huit, std::vector<std::string>(7, texte_de(45, 'm')));
-  ASSERT_EQ(deux.size(), 2u);
-  EXPECT_EQ(paragraphes_par_slide(deux, true), (std::vector<std::size_t>{4, 4}));
-  EXPECT_EQ(paragraphes_par_slide(deux, false), (std::vector<std::size_t>{4, 3}));
-  EXPECT_EQ(tailles_des(deux), (std::vector<std::uint32_t>{36, 36}));
-
-  // Huit lignes de 41 caractères tiennent à 20 points : une slide.
-  const auto une = paginer_strophe(std::vector<std::string>(8, texte_de(41)), {});
-  ASSERT_EQ(une.size(), 1u);
-  EXPECT_EQ(une[0].fr.size(), 8u);
+  // Règle : une slide quand la strophe tient à 20 points ou qu'elle a moins de quatre lignes ;
+  // sinon deux moitiés, la première avec la ligne du milieu. Chaque slide prend la plus grande
+  // taille de cantique où elle tient, 20 points sinon.
+  struct Cas {
+    std::string nom;
+    std::vector<std::string> fr;
+    std::vector<std::string> mg;
+    std::vector<std::size_t> lignes_fr;
+    std::vector<std::size_t> lignes_mg;
+    std::vector<std::uint32_t> tailles;
+  };
+  const std::vector<Cas> cas = {
+      // 500 caractères font 13 lignes à 20 points (41 par ligne) : 39 en tout, bien trop haut,
+      // mais moins de quatre lignes de strophe.
+      {"trois lignes trop longues : une slide",
+       std::vector<std::string>(3, texte_de(500)),
+       {"a", "b", "c"},
+       {3},
+       {3},
+       {20}},
+      {"trois lignes courtes", {"Ry Ray ô", "Mino aho", "Amen"}, {"x", "y", "z"}, {3}, {3}, {40}},
+      // Quatre lignes qui ne tiennent pas à 20 points : coupées en deux, chaque moitié encore
+      // trop haute (26 lignes) reste à 20 points.
+      {"quatre lignes trop longues : deux slides",
+       std::vector<std::string>(4, texte_de(500)),
+       {"a", "b", "c", "d"},
+       {2, 2},
+       {2, 2},
+       {20, 20}},
+      // À 38 points, 21 caractères par ligne : 8 lignes, 4,86 pouces avec les espaces, dans
+      // les 5,3 ; à 40 points (20 par ligne), 12 lignes débordent.
+      {"quatre lignes de 41 caractères : une slide", std::vector<std::string>(4, texte_de(41)), {}, {4}, {0}, {38}},
+      // Huit lignes de 45 caractères (deux lignes chacune à 20 points) : 5,305 pouces, trop
+      // haut ; deux slides de quatre lignes.
+      {"huit lignes de 45 caractères : deux slides",
+       std::vector<std::string>(8, texte_de(45)),
+       std::vector<std::string>(7, texte_de(45, 'm')),
+       {4, 4},
+       {4, 3},
+       {36, 36}},
+      // Huit lignes de 41 caractères, une ligne chacune à 20 points : 2,75 pouces.
+      {"huit lignes de 41 caractères : une slide", std::vector<std::string>(8, texte_de(41)), {}, {8}, {0}, {20}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const auto slides = paginer_strophe(c.fr, c.mg);
+    EXPECT_EQ(paragraphes_par_slide(slides, true), c.lignes_fr);
+    EXPECT_EQ(paragraphes_par_slide(slides, false), c.lignes_mg);
+    EXPECT_EQ(tailles_des(slides), c.tailles);
+  }
 }
 
 }  // namespace
