@@ -198,16 +198,26 @@ TEST_F(Messages, DocumentsHostilesEnMemoireBornee) {
   chapitre["verses"] = versets;
   test::ecrire_texte(api / "v1" / "fr" / "JHN" / "3", chapitre.dump());
 
+  // La prière introductive de la liturgie : 100 000 lignes, chacune un paragraphe.
+  const fs::path fichier_liturgie = api / "v1" / "liturgy" / "LIT" / "fr" / "0";
+  auto liturgie = nlohmann::json::parse(test::lire_texte(fichier_liturgie));
+  for (auto& section : liturgie["subsections"]) {
+    if (section["title"] == "PRIERE INTRODUCTIVE") section["lines"] = std::vector<std::string>(100000, "Seigneur.");
+  }
+  test::ecrire_texte(fichier_liturgie, liturgie.dump());
+
   test::ecrire_texte(dossier / "culte.json", R"({"date":"2025-12-21","cantiques":{"prelude":"1"},
     "lecture_predication":"Jean 3:1-4000000"})");
   struct Cas {
     fs::path api;
     std::string avertissement;
+    std::string etape_sans_slide{};  ///< étape refusée en entier, si le cas en nomme une
   };
   const std::vector<Cas> cas = {
       {api_calendrier, "Évangile : Lecture trop longue : 100000 plages de versets (au plus 200)"},
       {api, "Cantique prélude (1) : Cantique trop long : 100000 strophes (au plus 100)"},
       {api, "Texte de la prédication « Jean 3:1-4000000 » : Lecture trop longue : plus de 2000 versets"},
+      {api, "Prière introductive : texte trop long : 100000 paragraphes (au plus 2000)", "Prière introductive"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.avertissement);
@@ -216,8 +226,15 @@ TEST_F(Messages, DocumentsHostilesEnMemoireBornee) {
     const auto r = test::lancer_programme("/usr/bin/time", {"-f", "%M", ORISANDE_BINAIRE, "construire", "culte.json"},
                                           dossier, {{"ORISANDE_API", "file://" + c.api.string()}});
     ASSERT_EQ(r.code, 0) << r.erreurs;
-    const auto avertissements = nlohmann::json::parse(r.sortie)["avertissements"].get<std::vector<std::string>>();
-    EXPECT_NE(std::ranges::find(avertissements, c.avertissement), avertissements.end());
+    const auto deck = nlohmann::json::parse(r.sortie);
+    const auto avertissements = deck["avertissements"].get<std::vector<std::string>>();
+    EXPECT_NE(std::ranges::find(avertissements, c.avertissement), avertissements.end())
+        << ::testing::PrintToString(avertissements);
+    if (!c.etape_sans_slide.empty()) {
+      EXPECT_EQ(std::ranges::count(deck["slides"], c.etape_sans_slide,
+                                   [](const nlohmann::json& s) { return s["section_fr"].get<std::string>(); }),
+                0);
+    }
     const std::string pointe = r.erreurs.substr(r.erreurs.find_last_of('\n', r.erreurs.size() - 2) + 1);
     // Sans les bornes, plus de 2 Go (bien davantage sous ASan).
     EXPECT_LT(std::stol(pointe), pointe_max_kio) << "mémoire de pointe du programme, en Kio";
