@@ -314,11 +314,13 @@ TEST(PaginerLecture, VersetsJamaisCoupes) {
 }
 
 TEST(PaginerLecture, UnVersetTresLongALaPlusPetiteTaille) {
-  for (std::uint32_t minimale : {26u, 25u, 12u}) {
+  // La plus petite taille candidate : la minimale, ramenée à 18 points au moins.
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> cas = {{26, 26}, {25, 25}, {12, 18}};
+  for (const auto& [minimale, attendue] : cas) {
     SCOPED_TRACE(minimale);
     const auto slides = paginer_lecture({{16, texte_de(3000), "Fohy."}}, minimale);
     ASSERT_EQ(slides.size(), 1u);
-    EXPECT_EQ(slides[0].taille, tailles_candidates(minimale).back());
+    EXPECT_EQ(slides[0].taille, attendue);
     EXPECT_EQ(slides[0].fr[0].texte, texte_de(3000));
   }
 }

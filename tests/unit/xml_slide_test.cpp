@@ -283,7 +283,10 @@ TEST(XmlSlide, BilingueColonnesEtStyles) {
   // Police et langue de chaque run.
   const auto langues = doc.valeurs("//a:rPr/@lang");
   EXPECT_EQ(std::set<std::string>(langues.begin(), langues.end()), std::set<std::string>{"fr-FR"});
-  EXPECT_EQ(doc.valeurs("//a:rPr/a:latin/@typeface").size(), doc.valeurs("//a:rPr/a:cs[@typeface='Arial']").size());
+  // Quinze runs : deux par en-tête, six dans la colonne française (le verset numéroté en a
+  // deux), deux dans la malgache, un par zone du pied ; chacun en Arial, latin et complexe.
+  EXPECT_EQ(doc.valeurs("//a:r").size(), 15u);
+  EXPECT_EQ(doc.valeurs("//a:r/a:rPr[a:latin/@typeface='Arial' and a:cs/@typeface='Arial']").size(), 15u);
 }
 
 TEST(XmlSlide, BilinguePetiteTailleAvecPlanchers) {
@@ -323,7 +326,7 @@ TEST(XmlSlide, LogoEtEnteteMalgacheRaccourcie) {
   verifier_valide(xml);
   DocumentXml doc(xml);
   EXPECT_EQ(ids(doc), ids_de(3, 12));
-  EXPECT_EQ(doc.valeur(forme(4) + "/p:spPr/a:xfrm/a:ext/@cx"), std::to_string(emu(4.0)));
+  EXPECT_EQ(doc.valeur(forme(4) + "/p:spPr/a:xfrm/a:ext/@cx"), "3657600");  // 4 pouces
   const std::string pic = "//p:pic";
   EXPECT_EQ(doc.valeur(pic + "/p:nvPicPr/p:cNvPr/@id"), "9");
   EXPECT_EQ(doc.valeur(pic + "/p:nvPicPr/p:cNvPr/@name"), "Logo");
@@ -345,7 +348,7 @@ TEST(XmlSlide, LogoEtEnteteMalgacheRaccourcie) {
   deck.logo->octets.clear();
   DocumentXml sans_octets(dessin(deck));
   EXPECT_TRUE(sans_octets.valeurs(pic).empty());
-  EXPECT_EQ(sans_octets.valeur(forme(4) + "/p:spPr/a:xfrm/a:ext/@cx"), std::to_string(emu(6.0)));
+  EXPECT_EQ(sans_octets.valeur(forme(4) + "/p:spPr/a:xfrm/a:ext/@cx"), "5486400");  // 6 pouces
 }
 
 TEST(XmlSlide, PiedDePage) {
