@@ -32,14 +32,24 @@ TEST(Config, DimancheQuiVientPourChaqueJourDeLaSemaine) {
 TEST(Config, ObjetVideDonneLaConfigurationParDefaut) {
   auto c = lire("{}");
   ASSERT_TRUE(c) << c.error();
-  EXPECT_EQ(config_en_json(*c), config_en_json(config_defaut(lundi_15_dec_2025)));
-  EXPECT_EQ(c->date, "2025-12-21");
-  EXPECT_EQ(c->deroulement, "sans_pasteur");
-  EXPECT_EQ(c->cantiques.fin_actes, "9:1");
-  EXPECT_EQ(c->confession_de_foi, "apostolique");
-  EXPECT_EQ(c->taille_minimale, 26u);
-  EXPECT_TRUE(c->page_titre_cantiques);
-  EXPECT_TRUE(c->refrain_apres_chaque_strophe);
+  // Chaque membre à sa valeur par défaut, écrite ici à la main.
+  EXPECT_EQ(config_en_json(*c), Json::parse(R"({
+    "date": "2025-12-21",
+    "deroulement": "sans_pasteur",
+    "cantiques": {"prelude": "", "ouverture": "", "evangile": "", "avant_predication": "",
+                  "apres_predication": "", "offrandes": [], "fin_actes": "9:1", "finale": "", "annexes": []},
+    "lecture_predication": "",
+    "lecture_ancien_testament": "",
+    "lecture_epitre": "",
+    "lecture_evangile": "",
+    "confession_de_foi": "apostolique",
+    "page_titre_cantiques": true,
+    "refrain_apres_chaque_strophe": true,
+    "paroisse": "",
+    "logo": "",
+    "taille_minimale": 26,
+    "ajustements": {}
+  })"));
 }
 
 TEST(Config, MembresAbsentsDeCantiquesPrennentLeurDefaut) {
