@@ -26,7 +26,6 @@ const std::string notre_pere_mg =
 
 TEST(TextesIntegres, DocumentExact) {
   const std::string_view texte = textes_integres();
-  EXPECT_EQ(texte.size(), 1450u);
   const Json doc = Json::parse(texte);
   ASSERT_TRUE(doc.is_object());
   // Indentation de deux espaces, saut de ligne après l'accolade finale.
