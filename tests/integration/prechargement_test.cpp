@@ -107,36 +107,31 @@ std::vector<std::string> avertissements(const Issue& issue) {
 TEST(Prechargement, MemeDeckQueLaConstructionDocumentParDocument) {
   struct Attendu {
     Cas cas;
-    std::size_t slides;   ///< 0 : la construction échoue
-    std::size_t chemins;  ///< chemins distincts demandés d'avance, une fois chacun
-    std::string indice;   ///< un avertissement ou l'erreur attendus, mot pour mot
+    bool construit;      ///< faux : la construction échoue
+    std::string indice;  ///< un avertissement ou l'erreur attendus, mot pour mot
     std::vector<std::string> en_plus_dans_le_cache = {};
   };
   const std::vector<Attendu> tableau = {
-      {{.nom = "culte complet"}, 122, 61, "Cantique 300 : pas de traduction française disponible."},
+      {{.nom = "culte complet"}, true, "Cantique 300 : pas de traduction française disponible."},
       {{.nom = "chapitre en échec",
         .scripter = [](test::ServeurApi& s) { s.repondre("/v1/mg/JHN/3", ReponseScriptee::introuvable("absent")); }},
-       121,
-       61,
+       true,
        "Texte de la prédication « Jean 3:16-18 » : HTTP 404 sur /v1/mg/JHN/3 : absent"},
       {{.nom = "cantique en échec",
         .scripter = [](test::ServeurApi& s) { s.repondre("/v1/hira/mg/20", ReponseScriptee::introuvable("absent")); }},
-       117,
-       61,
+       true,
        "Cantique avant la prédication (20) : Cantique 20 introuvable (HTTP 404 sur /v1/hira/mg/20 : absent)",
        {"v1_hira_fr_20__f106d51c838ba2a4.json"}},
       {{.nom = "connexion refusée", .injoignable = true},
-       0,
-       0,
+       false,
        "erreur : Connexion impossible à http://127.0.0.1:1/v1/pericope/calendar/2025/12 : impossible de se "
        "connecter au serveur (connexion refusée ou pas de réseau)"},
       {{.nom = "connexion refusée après le calendrier", .injoignable_apres_calendrier = true},
-       10,
-       0,
+       true,
        "Cantique prélude (1) : Cantique 1 introuvable (Connexion impossible à http://127.0.0.1:1/v1/hira/mg/1 : "
        "impossible de se connecter au serveur (connexion refusée ou pas de réseau))"},
   };
-  for (const auto& [cas, slides, chemins, indice, en_plus_dans_le_cache] : tableau) {
+  for (const auto& [cas, construit, indice, en_plus_dans_le_cache] : tableau) {
     SCOPED_TRACE(cas.nom);
     const Issue sequentielle = construire(cas, false);
     const Issue davance = construire(cas, true);
@@ -146,14 +141,20 @@ TEST(Prechargement, MemeDeckQueLaConstructionDocumentParDocument) {
     auto cache = davance.cache;
     for (const auto& f : en_plus_dans_le_cache) EXPECT_EQ(cache.erase(f), 1u) << f;
     EXPECT_EQ(cache, sequentielle.cache);
-    EXPECT_EQ(davance.requetes.size(), chemins);
+    // Chaque chemin demandé une fois, et au moins tous ceux de la construction document par
+    // document (d'avance, un document peut partir avant l'échec qui l'aurait rendu inutile).
     for (const auto& [chemin, n] : davance.requetes) EXPECT_EQ(n, 1) << chemin;
-    if (slides == 0) {
+    for (const auto& [chemin, n] : sequentielle.requetes) EXPECT_TRUE(davance.requetes.contains(chemin)) << chemin;
+    // Serveur injoignable : rien ne lui parvient.
+    if (cas.injoignable || cas.injoignable_apres_calendrier) {
+      EXPECT_TRUE(davance.requetes.empty());
+    }
+    if (!construit) {
       EXPECT_EQ(davance.deck_ou_erreur, indice);
       continue;
     }
     const Json deck = Json::parse(davance.deck_ou_erreur);
-    EXPECT_EQ(deck["slides"].size(), slides);
+    EXPECT_FALSE(deck["slides"].empty());
     const auto liste = avertissements(davance);
     EXPECT_NE(std::ranges::find(liste, indice), liste.end()) << ::testing::PrintToString(liste);
   }
@@ -171,15 +172,18 @@ TEST(Prechargement, LesMemesDocumentsQueDocumentParDocument) {
 TEST(Prechargement, AvancementDansLOrdreJusquaNSurN) {
   std::mutex verrou;
   std::vector<std::pair<std::size_t, std::size_t>> annonces;
-  construire({.nom = "culte complet"}, true, [&](std::size_t faits, std::size_t total) {
+  const Issue obtenue = construire({.nom = "culte complet"}, true, [&](std::size_t faits, std::size_t total) {
     std::lock_guard garde(verrou);
     annonces.emplace_back(faits, total);
   });
+  // Autant de documents que de chemins distincts reçus par le serveur.
+  const std::size_t documents = obtenue.requetes.size();
+  ASSERT_GT(documents, 1u);
   ASSERT_GE(annonces.size(), 3u);
   // Le calendrier d'abord, seul connu avant lui ; à la fin tout est obtenu.
   EXPECT_EQ(annonces[0], (std::pair<std::size_t, std::size_t>{0, 1}));
   EXPECT_EQ(annonces[1], (std::pair<std::size_t, std::size_t>{1, 1}));
-  EXPECT_EQ(annonces.back(), (std::pair<std::size_t, std::size_t>{61, 61}));
+  EXPECT_EQ(annonces.back(), (std::pair<std::size_t, std::size_t>{documents, documents}));
   // Chaque annonce avance d'un document, ou fait connaître de nouveaux documents à obtenir.
   std::size_t documents_faits = 0;
   for (std::size_t i = 1; i < annonces.size(); ++i) {
@@ -192,7 +196,7 @@ TEST(Prechargement, AvancementDansLOrdreJusquaNSurN) {
     EXPECT_LE(faits, total);
     if (un_de_plus) ++documents_faits;
   }
-  EXPECT_EQ(documents_faits, 61u);
+  EXPECT_EQ(documents_faits, documents);
 }
 
 std::size_t nombre_de_fils() {
@@ -205,6 +209,7 @@ TEST(Prechargement, FilsDeTravailBornesEtTousTerminesALaFin) {
     bool plusieurs_fils;  ///< la construction a travaillé sur d'autres fils que le sien
   };
   const std::vector<Cas> tableau = {{requetes_en_vol, true}, {1, false}};
+  const Issue sequentielle = construire({.nom = "culte complet"}, false);
   for (const auto& [en_vol, plusieurs_fils] : tableau) {
     SCOPED_TRACE(en_vol);
     test::ServeurApi serveur(donnees_demo());
@@ -218,7 +223,7 @@ TEST(Prechargement, FilsDeTravailBornesEtTousTerminesALaFin) {
         config_exemple(), std::nullopt, contenu::source_api(etat.acces),
         [&](std::size_t, std::size_t) { pendant = std::max(pendant, nombre_de_fils()); }, en_vol);
     ASSERT_TRUE(deck) << deck.error();
-    EXPECT_EQ(deck->slides.size(), 122u);
+    EXPECT_EQ(deck_en_json(*deck).dump(1), sequentielle.deck_ou_erreur);
     EXPECT_EQ(pendant > avant, plusieurs_fils) << avant << " fils avant, " << pendant << " pendant";
     EXPECT_EQ(nombre_de_fils(), avant);
   }
