@@ -94,8 +94,8 @@ TEST_F(Messages, ExporterVersUnDossierOuUnNomSansExtension) {
       continue;
     }
     ASSERT_EQ(r.code, 0) << r.erreurs;
-    EXPECT_TRUE(r.sortie.starts_with(c.ecrit.lexically_relative(dossier).string() + "\n") ||
-                r.sortie.starts_with(c.sortie))
+    // Première ligne : le chemin écrit, tel qu'il se lit depuis le dossier de lancement.
+    EXPECT_EQ(r.sortie.substr(0, r.sortie.find('\n') + 1), c.ecrit.lexically_relative(dossier).string() + "\n")
         << r.sortie;
     EXPECT_TRUE(fs::is_regular_file(c.ecrit)) << c.ecrit;
     fs::remove(c.ecrit);
