@@ -114,7 +114,7 @@ TEST_F(RequeteApi, EchecsHttpEtJsonNeSontPasGardes) {
     SCOPED_TRACE(c.chemin);
     for (int essai = 1; essai <= 2; ++essai) {
       auto valeur = requete_api(etat.acces, c.chemin);
-      ASSERT_FALSE(valeur);
+      ASSERT_FALSE(valeur) << valeur->dump();
       if (c.prefixe_seulement) {
         EXPECT_TRUE(valeur.error().starts_with(c.message)) << valeur.error();
         EXPECT_GT(valeur.error().size(), c.message.size()) << "la description du lecteur JSON manque";
@@ -130,7 +130,7 @@ TEST_F(RequeteApi, EchecsHttpEtJsonNeSontPasGardes) {
 TEST_F(RequeteApi, DescriptionDuLecteurJson) {
   serveur.repondre("/v1/x", ReponseScriptee::pas_du_json());
   auto valeur = requete_api(etat.acces, "/v1/x");
-  ASSERT_FALSE(valeur);
+  ASSERT_FALSE(valeur) << valeur->dump();
   EXPECT_EQ(valeur.error(), "JSON invalide sur /v1/x : ligne 1, colonne 1 : valeur attendue");
 }
 
@@ -195,7 +195,7 @@ TEST_F(RequeteApi, BaseTermineeParUneBarreDonneUneDoubleBarre) {
   const commandes::Etat barre = test::etat_de_test(serveur.base() + "/", dossier.chemin());
   auto valeur = requete_api(barre.acces, "/v1/hira/mg/13");
   // Le serveur de test ne connaît pas « //v1/… » : la réponse est son 404.
-  ASSERT_FALSE(valeur);
+  ASSERT_FALSE(valeur) << valeur->dump();
   EXPECT_EQ(valeur.error(), "HTTP 404 sur /v1/hira/mg/13 : Introuvable : //v1/hira/mg/13");
   EXPECT_EQ(serveur.requetes("//v1/hira/mg/13"), 1);
   EXPECT_EQ(serveur.requetes("/v1/hira/mg/13"), 0);
@@ -217,7 +217,7 @@ TEST_F(RequeteApi, ConnexionImpossible) {
     SCOPED_TRACE(c.base);
     const commandes::Etat injoignable = test::etat_de_test(c.base, dossier.chemin());
     auto valeur = requete_api(injoignable.acces, c.chemin);
-    ASSERT_FALSE(valeur);
+    ASSERT_FALSE(valeur) << valeur->dump();
     const std::string debut = "Connexion impossible à " + c.base + c.chemin + " : ";
     EXPECT_TRUE(valeur.error().starts_with(debut)) << valeur.error();
     EXPECT_GT(valeur.error().size(), debut.size()) << "le texte du client HTTP manque";
@@ -230,7 +230,7 @@ TEST_F(RequeteApi, DelaiDepasse) {
   lent.repondre("/v1/lent", ReponseScriptee::lente(10s));
   const commandes::Etat presse = test::etat_de_test(lent.base(), dossier.chemin(), 300ms);
   auto valeur = requete_api(presse.acces, "/v1/lent");
-  ASSERT_FALSE(valeur);
+  ASSERT_FALSE(valeur) << valeur->dump();
   const std::string debut = "Connexion impossible à " + lent.base() + "/v1/lent : ";
   EXPECT_TRUE(valeur.error().starts_with(debut)) << valeur.error();
   EXPECT_EQ(valeur.error(), debut + "délai dépassé : pas de réponse complète au bout de 300 ms");
@@ -256,7 +256,7 @@ TEST_F(RequeteApi, CorpsInterrompu) {
   coupee.coupee = true;
   serveur.repondre("/v1/coupee", coupee);
   auto valeur = requete_api(etat.acces, "/v1/coupee");
-  ASSERT_FALSE(valeur);
+  ASSERT_FALSE(valeur) << valeur->dump();
   // Seul le texte du client HTTP : la réponse est arrivée, son corps non.
   EXPECT_FALSE(valeur.error().starts_with("Connexion impossible")) << valeur.error();
   EXPECT_EQ(valeur.error(), "réponse interrompue avant la fin (connexion coupée)");
@@ -322,7 +322,7 @@ TEST_F(RequeteApi, DonneesLocalesSansCheminDeLaMachine) {
         EXPECT_EQ((*valeur)["title"], "local");
         continue;
       }
-      ASSERT_FALSE(valeur);
+      ASSERT_FALSE(valeur) << valeur->dump();
       EXPECT_EQ(valeur.error(), c.message);
       EXPECT_EQ(valeur.error().find("file:"), std::string::npos) << valeur.error();
       EXPECT_EQ(valeur.error().find(dossier.chemin().string()), std::string::npos) << valeur.error();
@@ -336,7 +336,7 @@ TEST_F(RequeteApi, DonneesLocalesSansCheminDeLaMachine) {
   api::AccesApi sans_client = local.acces;
   sans_client.client_api.reset();
   auto valeur = requete_api(sans_client, "/v1/hira/mg/13");
-  ASSERT_FALSE(valeur);
+  ASSERT_FALSE(valeur) << valeur->dump();
   EXPECT_EQ(valeur.error(), "Document illisible dans les données locales : /v1/hira/mg/13 (client http)");
 }
 
@@ -344,7 +344,7 @@ TEST_F(RequeteApi, SansClientHttpSurLApi) {
   api::AccesApi sans_client = etat.acces;
   sans_client.client_api.reset();
   auto valeur = requete_api(sans_client, "/v1/hira/mg/13");
-  ASSERT_FALSE(valeur);
+  ASSERT_FALSE(valeur) << valeur->dump();
   EXPECT_EQ(valeur.error(), "Connexion impossible à " + serveur.base() + "/v1/hira/mg/13 : client http");
   EXPECT_EQ(serveur.requetes_total(), 0);
 }

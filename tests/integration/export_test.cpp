@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -19,6 +20,15 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path exemple = fs::path(ORISANDE_DOSSIER_SOURCES) / "exemples" / "culte.json";
+
+// Deux contenus binaires identiques ; en cas d'échec, leurs tailles et le premier octet qui
+// diffère, plutôt que des dizaines de Kio d'archive illisibles.
+testing::AssertionResult memes_octets(const std::string& obtenu, const std::string& attendu) {
+  if (obtenu == attendu) return testing::AssertionSuccess();
+  const auto ecart = std::ranges::mismatch(obtenu, attendu).in1 - obtenu.begin();
+  return testing::AssertionFailure() << "contenus différents : " << obtenu.size() << " octets obtenus, "
+                                     << attendu.size() << " attendus, premier écart à l'octet " << ecart;
+}
 
 modele::Config config_de_test() {
   modele::Config c;
@@ -97,7 +107,7 @@ TEST(ExportCommande, EchecDEcritureLaissePresentationExistanteIntacte) {
 
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "Écriture impossible (" + chemin.string() + ") : File too large");
-  EXPECT_EQ(test::lire_texte(chemin), premiere);
+  EXPECT_TRUE(memes_octets(test::lire_texte(chemin), premiere));
   EXPECT_EQ(std::distance(fs::directory_iterator(dossier.chemin()), fs::directory_iterator()),
             2);  // le cache et la présentation
 }
@@ -132,7 +142,8 @@ TEST(ExportLigneDeCommande, ExempleDesDonneesDeDemonstration) {
   // Un second export donne les mêmes octets.
   auto second = test::lancer_orisande({"exporter", exemple.string(), "-o", "encore.pptx"}, dossier.chemin(), sans_api);
   ASSERT_EQ(second.code, 0) << second.erreurs;
-  EXPECT_EQ(test::lire_texte(dossier.chemin() / "encore.pptx"), test::lire_texte(dossier.chemin() / "culte.pptx"));
+  EXPECT_TRUE(memes_octets(test::lire_texte(dossier.chemin() / "encore.pptx"),
+                           test::lire_texte(dossier.chemin() / "culte.pptx")));
 
   // Un dossier qui n'existe pas : refus, aucun fichier.
   auto absent =
