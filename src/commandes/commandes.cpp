@@ -17,6 +17,16 @@
 
 namespace orisande::commandes {
 
+namespace {
+
+// Une construction annonce à la page l'avancement de ses téléchargements.
+Commande avec_progression(Commande c) {
+  c.progression = Progression::annoncee;
+  return c;
+}
+
+}  // namespace
+
 const std::vector<Commande>& table_des_commandes() {
   using enum Execution;
   static const std::vector<Commande> table = {
@@ -35,8 +45,8 @@ const std::vector<Commande>& table_des_commandes() {
       commande<&commande_apercu_cantique>("apercu_cantique", async, {"spec"}),
       commande<&commande_logo_apercu>("logo_apercu", sync, {"chemin"}),
       commande<&commande_choisir_logo>("choisir_logo", async),
-      commande<&commande_construire>("construire", async, {"config"}),
-      commande<&commande_exporter_pptx>("exporter_pptx", async, {"config", "dossier"}),
+      avec_progression(commande<&commande_construire>("construire", async, {"config"})),
+      avec_progression(commande<&commande_exporter_pptx>("exporter_pptx", async, {"config", "dossier"})),
   };
   return table;
 }

@@ -25,6 +25,9 @@ struct Contexte {
 /// Fil d'exécution d'une commande : fil principal, ou fil de travail.
 enum class Execution { sync, async };
 
+/// Une commande qui télécharge des documents annonce son avancement à la page, ou non.
+enum class Progression { muette, annoncee };
+
 struct DescriptionArgument {
   std::string nom;
   std::string type_json;
@@ -39,6 +42,7 @@ struct Commande {
   std::vector<DescriptionArgument> arguments;
   /// Lit strictement les arguments ; rend l'appel prêt, ou le refus sans rien exécuter.
   std::function<Resultat<Appel>(const Json& arguments)> preparer;
+  Progression progression = Progression::muette;
 };
 
 /// Toutes les commandes, dans l'ordre de la table.

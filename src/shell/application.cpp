@@ -67,7 +67,7 @@ void poser_icone() {
 }
 
 // Le script qui remet un culte ouvert à la page : l'événement « orisande-ouvrir-culte ».
-std::string script_culte_ouvert(const Json& detail) { return script_evenement("orisande-ouvrir-culte", detail); }
+std::string script_culte_ouvert(const Json& detail) { return script_evenement(evenement::ouvrir_culte, detail); }
 
 // Lit le culte enregistré dans `fichier` exactement comme la commande `charger_config`.
 Json lire_culte_ouvert(GFile* fichier) {

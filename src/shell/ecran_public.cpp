@@ -103,21 +103,21 @@ bool EcranPublic::visible() const { return gtk_widget_get_visible(GTK_WIDGET(fen
 
 void EcranPublic::poser_deck(std::shared_ptr<const Json> deck) {
   deck_ = std::move(deck);
-  if (pret_ && deck_) envoyer_evenement(vue_, "orisande-public-deck", *deck_);
+  if (pret_ && deck_) envoyer_evenement(vue_, evenement::deck_public, *deck_);
 }
 
 void EcranPublic::poser_etat(Json etat) {
   etat_ = std::move(etat);
-  if (pret_) envoyer_evenement(vue_, "orisande-presentation", etat_);
+  if (pret_) envoyer_evenement(vue_, evenement::presentation, etat_);
 }
 
 void EcranPublic::poser_laser(const Json& position) {
-  if (pret_) envoyer_evenement(vue_, "orisande-laser", position);
+  if (pret_) envoyer_evenement(vue_, evenement::laser, position);
 }
 
 void EcranPublic::envoyer_tout() {
-  if (deck_) envoyer_evenement(vue_, "orisande-public-deck", *deck_);
-  if (!etat_.is_null()) envoyer_evenement(vue_, "orisande-presentation", etat_);
+  if (deck_) envoyer_evenement(vue_, evenement::deck_public, *deck_);
+  if (!etat_.is_null()) envoyer_evenement(vue_, evenement::presentation, etat_);
 }
 
 void EcranPublic::chargement(WebKitWebView* /*vue*/, WebKitLoadEvent evenement, gpointer ecran) {

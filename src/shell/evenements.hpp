@@ -10,6 +10,16 @@
 
 namespace orisande::shell {
 
+/// Les noms des événements, les mêmes que ceux de la page (ui/js/evenements.js).
+namespace evenement {
+inline constexpr std::string_view presentation = "orisande-presentation";
+inline constexpr std::string_view ecrans = "orisande-ecrans";
+inline constexpr std::string_view progression = "orisande-progression";
+inline constexpr std::string_view ouvrir_culte = "orisande-ouvrir-culte";
+inline constexpr std::string_view deck_public = "orisande-public-deck";
+inline constexpr std::string_view laser = "orisande-laser";
+}  // namespace evenement
+
 /// Le script qui émet `CustomEvent(nom, {detail})` sur `window`. Le détail est écrit en JSON
 /// tout en ASCII, donc aussi une expression JavaScript valide. Tant que le document n'est pas
 /// « complete » (WebKit annonce la fin du chargement avant que les modules n'aient tourné),

@@ -32,7 +32,7 @@ struct Avancement {
 // Sur le fil principal : la page reçoit l'événement « orisande-progression » sur `window`.
 gboolean annoncer_avancement(gpointer donnees) {
   std::unique_ptr<Avancement> a(static_cast<Avancement*>(donnees));
-  envoyer_evenement(a->vue, "orisande-progression", Json{{"faits", a->faits}, {"total", a->total}});
+  envoyer_evenement(a->vue, evenement::progression, Json{{"faits", a->faits}, {"total", a->total}});
   g_object_unref(a->vue);
   return G_SOURCE_REMOVE;
 }
@@ -105,9 +105,8 @@ Resultat<Json> traiter(Fenetre& fenetre, const std::string& texte, JSCContext* j
   if (!pret) return erreur(pret.error());
   if (pret->commande->execution == commandes::Execution::sync)
     return commandes::executer_appel(pret->appel, fenetre.contexte());
-  // Les constructions annoncent à la page l'avancement de leurs téléchargements.
-  const bool construction = appel.commande == "construire" || appel.commande == "exporter_pptx";
-  lancer_tache(std::move(pret->appel), fenetre.contexte(), js, reponse, construction ? fenetre.vue() : nullptr);
+  const bool annoncee = pret->commande->progression == commandes::Progression::annoncee;
+  lancer_tache(std::move(pret->appel), fenetre.contexte(), js, reponse, annoncee ? fenetre.vue() : nullptr);
   differe = true;
   return Json(nullptr);
 }

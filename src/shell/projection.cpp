@@ -91,7 +91,7 @@ void Projection::montrer_public(GdkMonitor* moniteur) {
 void Projection::diffuser() {
   Json etat = presentation_.en_json();
   if (public_) public_->poser_etat(etat);
-  envoyer_evenement(console_, "orisande-presentation", etat);
+  envoyer_evenement(console_, evenement::presentation, etat);
 }
 
 void Projection::annoncer_ecrans(const char* evenement) {
@@ -99,7 +99,7 @@ void Projection::annoncer_ecrans(const char* evenement) {
   detail["evenement"] = evenement;
   detail["ecrans"] = ecrans_en_json();
   detail["ecran"] = ecran_public_en_json();
-  envoyer_evenement(console_, "orisande-ecrans", detail);
+  envoyer_evenement(console_, evenement::ecrans, detail);
 }
 
 Resultat<Json> Projection::demarrer(const Json& arguments) {

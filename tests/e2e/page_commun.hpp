@@ -115,6 +115,12 @@ class PageTest : public ::testing::Test {
     if (!session_->attendre("document.body && document.body.dataset.pret === '1'", std::chrono::seconds(120))) {
       throw std::runtime_error("la page n'a pas démarré");
     }
+    // Les lignes de vérification passent à la ligne : tant que leurs réponses arrivent, le
+    // panneau bouge encore, et un clic pourrait tomber à côté de sa cible.
+    (void)session_->attendre(
+        "!document.getElementById('pericope').textContent.startsWith('Chargement') && "
+        "!document.querySelector('.verif.attente')",
+        std::chrono::seconds(60));
     return *session_;
   }
 
@@ -195,7 +201,7 @@ class PageTest : public ::testing::Test {
   void remplir(const Json& config) {
     js_async(R"(
       const fin = arguments[arguments.length - 1];
-      import("./js/vues/formulaire.js").then((m) => { m.remplirFormulaire(arguments[0]); m.lireFormulaire(); fin(true); });
+      import("./js/vues/formulaire.js").then((m) => { m.remplirFormulaire(arguments[0]); m.garderConfig(m.lireFormulaire()); fin(true); });
     )",
              Json::array({config}));
     attendre(

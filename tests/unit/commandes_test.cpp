@@ -30,6 +30,12 @@ TEST(Commandes, TableSansDoublonAvecArgumentsNommes) {
   ASSERT_EQ(sauver->arguments.size(), 1u);
   EXPECT_EQ(sauver->arguments[0].nom, "config");
   EXPECT_EQ(trouver_commande("config_defaut")->execution, Execution::sync);
+  // Seules les constructions annoncent l'avancement de leurs téléchargements.
+  std::vector<std::string> annoncees;
+  for (const auto& c : table) {
+    if (c.progression == Progression::annoncee) annoncees.push_back(c.nom);
+  }
+  EXPECT_EQ(annoncees, (std::vector<std::string>{"construire", "exporter_pptx"}));
 }
 
 TEST(Commandes, RefusAvantExecution) {

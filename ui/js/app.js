@@ -5,11 +5,17 @@ import { appeler, suivreCultesOuverts } from "./pont.js";
 import { avecCantiques, configRepli, lireConfigGardee } from "./config.js";
 import { CLE_CONFIG, etat, lireStockage } from "./etat.js";
 import { esc, texteErreur } from "./texte.js";
-import { brancherActions, construire } from "./vues/actions.js";
+import { brancherActions } from "./vues/actions.js";
 import { afficher, brancherApercu } from "./vues/apercu.js";
-import { aproposOuvert, brancherDialogues, fermerApropos, ouvrirApropos } from "./vues/dialogues.js";
+import { aproposOuvert, brancherDialogues, fermerApropos } from "./vues/dialogues.js";
 import { brancherEditeur, demanderFermetureEditeur, editeurOuvert } from "./vues/editeur.js";
-import { brancherFormulaire, chargerDeroulements, lireFormulaire, remplirFormulaire } from "./vues/formulaire.js";
+import {
+  brancherFormulaire,
+  chargerDeroulements,
+  garderConfig,
+  lireFormulaire,
+  remplirFormulaire,
+} from "./vues/formulaire.js";
 import { brancherBanniere, verifierDatePassee } from "./vues/banniere.js";
 import { message } from "./vues/messages.js";
 import { brancherZoom, toucheZoom } from "./vues/zoom.js";
@@ -103,7 +109,7 @@ suivreCultesOuverts(async (d) => {
   }
   if (!d.config || typeof d.config !== "object") return;
   remplirFormulaire(d.config);
-  lireFormulaire();
+  garderConfig(lireFormulaire());
   verifierDatePassee();
   message("ok", "Culte chargé.");
 });
@@ -128,12 +134,12 @@ async function demarrer() {
   brancherFormulaire();
   brancherBanniere();
   verifierDatePassee();
-  brancherActions(ouvrirApropos);
+  brancherActions();
   brancherPlan();
   brancherApercu();
   brancherEditeur();
   brancherDialogues();
-  brancherProjection(construire);
+  brancherProjection();
   document.addEventListener("keydown", touche);
   document.body.dataset.pret = "1";
 }

@@ -71,8 +71,8 @@ export function anneeMois(date) {
 }
 
 /** Les années qu'un culte peut porter : une année tapée à moitié (« 0026 ») n'en est pas une. */
-export const ANNEE_MIN = 1900;
-export const ANNEE_MAX = 2199;
+const ANNEE_MIN = 1900;
+const ANNEE_MAX = 2199;
 
 /**
  * Vrai quand `texte` est une date « AAAA-MM-JJ » complète et possible, dans les années d'un culte.

@@ -86,7 +86,7 @@ function titreCantique(c) {
 }
 
 /** Les paragraphes d'une colonne bilingue, à la taille `--taille` de la colonne. */
-export function htmlParas(paragraphes) {
+function htmlParas(paragraphes) {
   return (paragraphes ?? [])
     .map((p) => {
       const classe = p.style === "intro" || p.style === "verset" || p.style === "ligne" ? p.style : "normal";
@@ -108,7 +108,7 @@ function entete(b, largeur, titre, sous, langue = "") {
 }
 
 /** Largeur de l'en-tête malgache en points de slide : réduite par le logo, au dixième. */
-export function largeurEnteteMg(deck) {
+function largeurEnteteMg(deck) {
   const g = G.bilingue;
   if (!deck || !deck.logo) return g.entete_mg.largeur;
   const pouces = g.entete_mg.largeur / 72 - Number(deck.logo.largeur) - g.ecart_logo / 72;
@@ -134,7 +134,7 @@ function bilingue(deck, c) {
  * Taille du pied de page pour `texte` dans `largeur` points : 12 points, réduite d'un point tant
  * que la largeur estimée (demi-taille par caractère, caractères comptés en UTF-16) déborde, 9 au moins.
  */
-export function ptPied(texte, largeur) {
+function ptPied(texte, largeur) {
   const n = String(texte ?? "").length;
   let taille = G.pied.taille_depart;
   while (taille > G.pied.taille_minimale && n * taille * G.pied.chasse > largeur) taille -= 1;

@@ -1,6 +1,8 @@
 // Le seul module qui parle au programme : chaque appel passe par `window.orisande`, fourni par
 // la fenêtre d'Orisande. Un refus devient une Error qui porte le texte français du programme.
 
+import { DU_PROGRAMME, ecouterProgramme } from "./evenements.js";
+
 const SANS_PONT =
   "L'interface native d'Orisande est indisponible : cette page doit être ouverte par l'application Orisande.";
 
@@ -15,7 +17,7 @@ function enErreur(e) {
 }
 
 /** Vrai quand la page tourne dans la fenêtre d'Orisande. */
-export function pontDisponible() {
+function pontDisponible() {
   return Boolean(window.orisande && typeof window.orisande.appeler === "function");
 }
 
@@ -57,8 +59,7 @@ export function projection(operation, args = {}) {
  * {en_cours, index, total, noir, debut}.
  */
 export function suivrePresentation(traiter) {
-  window.addEventListener("orisande-presentation", (ev) => {
-    const d = ev.detail;
+  ecouterProgramme(DU_PROGRAMME.presentation, (d) => {
     if (d && typeof d === "object" && Number.isInteger(d.index) && Number.isInteger(d.total)) traiter(d);
   });
 }
@@ -68,15 +69,14 @@ export function suivrePresentation(traiter) {
  * {evenement: « ajoute » | « retire » | « debranche », ecrans, ecran}.
  */
 export function suivreEcrans(traiter) {
-  window.addEventListener("orisande-ecrans", (ev) => {
-    if (ev.detail && Array.isArray(ev.detail.ecrans)) traiter(ev.detail);
+  ecouterProgramme(DU_PROGRAMME.ecrans, (d) => {
+    if (d && Array.isArray(d.ecrans)) traiter(d);
   });
 }
 
 /** Appelle `traiter(detail)` à chaque nouvelle de l'avancement d'une construction : {faits, total}. */
 export function suivreProgression(traiter) {
-  window.addEventListener("orisande-progression", (ev) => {
-    const d = ev.detail;
+  ecouterProgramme(DU_PROGRAMME.progression, (d) => {
     if (d && Number.isFinite(d.faits) && Number.isFinite(d.total)) traiter({ faits: d.faits, total: d.total });
   });
 }
@@ -91,7 +91,7 @@ export function hoteApi() {
  * ou à une deuxième copie du programme) : {config, chemin} ou {erreur, chemin}.
  */
 export function suivreCultesOuverts(traiter) {
-  window.addEventListener("orisande-ouvrir-culte", (ev) => {
-    if (ev.detail && typeof ev.detail === "object") traiter(ev.detail);
+  ecouterProgramme(DU_PROGRAMME.ouvrirCulte, (d) => {
+    if (d && typeof d === "object") traiter(d);
   });
 }

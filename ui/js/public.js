@@ -3,6 +3,7 @@
 
 import { cadrer } from "./cadre.js";
 import { couleurAccent, htmlSlide } from "./dessin_slide.js";
+import { DU_PROGRAMME, ecouterProgramme } from "./evenements.js";
 
 const slide = document.getElementById("slide");
 const laser = document.getElementById("laser");
@@ -31,14 +32,13 @@ function dimensionner() {
   cadrer(slide, scene.clientWidth, scene.clientHeight);
 }
 
-window.addEventListener("orisande-public-deck", (ev) => {
-  if (!ev.detail || !Array.isArray(ev.detail.slides)) return;
-  deck = ev.detail;
+ecouterProgramme(DU_PROGRAMME.deckPublic, (d) => {
+  if (!d || !Array.isArray(d.slides)) return;
+  deck = d;
   dessiner();
 });
 
-window.addEventListener("orisande-presentation", (ev) => {
-  const d = ev.detail;
+ecouterProgramme(DU_PROGRAMME.presentation, (d) => {
   if (!d || !Number.isInteger(d.index)) return;
   const change = d.index !== presentation.index || d.en_cours !== presentation.en_cours;
   presentation = d;
@@ -51,8 +51,7 @@ window.addEventListener("orisande-presentation", (ev) => {
 });
 
 // La position du pointeur de la console, en fraction de la slide ; null le cache.
-window.addEventListener("orisande-laser", (ev) => {
-  const p = ev.detail;
+ecouterProgramme(DU_PROGRAMME.laser, (p) => {
   if (!p || !Number.isFinite(p.x) || !Number.isFinite(p.y)) {
     laser.classList.remove("visible");
     return;

@@ -4,9 +4,14 @@
 import { appeler, suivreProgression } from "../pont.js";
 import { rangerAvertissements } from "../signalements.js";
 import { esc, pluriel, texteErreur } from "../texte.js";
-import { chargerPericope, lireFormulaire, remplirFormulaire, verifierDate } from "./formulaire.js";
+import { chargerPericope, garderConfig, lireFormulaire, remplirFormulaire, verifierDate } from "./formulaire.js";
 import { message, viderMessages } from "./messages.js";
-import { fermerConstruction, montrerProgressionConstruction, ouvrirConstruction } from "./dialogues.js";
+import {
+  fermerConstruction,
+  montrerProgressionConstruction,
+  ouvrirApropos,
+  ouvrirConstruction,
+} from "./dialogues.js";
 import { marquerPerime, recevoirDeck } from "./apercu.js";
 import { verifierDatePassee } from "./banniere.js";
 
@@ -33,7 +38,7 @@ function liberer(bouton) {
 }
 
 /** Texte de l'avancement du téléchargement des documents d'une construction. */
-export function texteProgression({ faits, total }) {
+function texteProgression({ faits, total }) {
   return `Téléchargement des textes… ${faits}/${total}`;
 }
 
@@ -109,6 +114,7 @@ function montrerResultat(resume, avertissements, signalements, { contenuResume =
  */
 export async function construire({ afficherProgression = false } = {}) {
   const config = lireFormulaire();
+  garderConfig(config);
   viderMessages();
   if (refuserDate()) {
     marquerPerime(true);
@@ -162,6 +168,7 @@ function messageExport(resultat) {
 /** Exporte la présentation à l'endroit choisi dans le dialogue d'enregistrement. */
 export async function exporter() {
   const config = lireFormulaire();
+  garderConfig(config);
   if (refuserDate()) return;
   const bouton = $("btn_exporter");
   occuper(bouton, "Export…");
@@ -192,7 +199,7 @@ async function charger() {
     const config = await appeler("charger_config");
     if (config === null || config === undefined) return;
     remplirFormulaire(config);
-    lireFormulaire();
+    garderConfig(lireFormulaire());
     verifierDatePassee();
     message("ok", "Culte chargé.");
   } catch (e) {
@@ -225,7 +232,7 @@ async function viderCache() {
 }
 
 /** Branche les boutons du panneau et l'avancement des constructions. */
-export function brancherActions(ouvrirApropos) {
+export function brancherActions() {
   $("btn_construire").addEventListener("click", () => construire());
   $("btn_exporter").addEventListener("click", exporter);
   $("btn_sauver").addEventListener("click", enregistrer);

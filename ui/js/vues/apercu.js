@@ -2,8 +2,8 @@
 
 import { couleurAccent, htmlSlide, titreVignette } from "../dessin_slide.js";
 import { CLE_VIGNETTES, ecrireStockage, etat, lireStockage } from "../etat.js";
+import { ENTRE_VUES, ecouter, emettre } from "../evenements.js";
 import { indexEquivalent } from "../position.js";
-import { fermerEditeur } from "./editeur.js";
 import { amenerEnVue, changerActif } from "./mise_en_valeur.js";
 import { filtrerPlan, marquerEtape, rendrePlan } from "./plan.js";
 
@@ -14,13 +14,13 @@ let vignetteActive = null;
 let observateur = null;
 
 /** Vrai quand la configuration garde une correction pour cette slide. */
-export function estAjustee(slide) {
+function estAjustee(slide) {
   const a = etat.config && etat.config.ajustements;
   return Boolean(a && Object.prototype.hasOwnProperty.call(a, slide.cle));
 }
 
 /** Active les outils qui ont un sens pour la slide montrée. */
-export function majOutils(slide) {
+function majOutils(slide) {
   const type = slide ? slide.contenu.type : null;
   const bilingue = type === "bilingue";
   $("btn_moins").disabled = !bilingue;
@@ -126,29 +126,29 @@ export function rendreDeck(deck, index = 0) {
   $("plan_compteur").textContent = `${deck.plan.length} étapes`;
   rendrePlan(deck, choisir);
   filtrerPlan();
-  fermerEditeur();
+  emettre(ENTRE_VUES.deckRendu);
   rendreVignettes(deck);
   afficher(index);
 }
 
 /**
  * Une slide choisie dans le plan ou les vignettes : montrée dans l'aperçu, ou demandée à la
- * projection en cours (événement « orisande-aller »).
+ * projection en cours.
  */
 function choisir(i) {
-  if (etat.projection) document.dispatchEvent(new CustomEvent("orisande-aller", { detail: { index: i } }));
+  if (etat.projection) emettre(ENTRE_VUES.aller, { index: i });
   else afficher(i);
 }
 
 /**
  * Un deck qui vient d'être construit d'après le formulaire. Hors projection il est montré à la
  * place de l'ancien, sur la même slide (par sa clé) ; pendant la projection il attend
- * « Mettre à jour l'écran » (événement « orisande-deck-en-attente »).
+ * « Mettre à jour l'écran ».
  */
 export function recevoirDeck(deck) {
   marquerPerime(false);
   if (etat.projection) {
-    document.dispatchEvent(new CustomEvent("orisande-deck-en-attente", { detail: deck }));
+    emettre(ENTRE_VUES.deckEnAttente, deck);
     return;
   }
   rendreDeck(deck, etat.deck ? indexEquivalent(etat.deck, etat.index, deck) : 0);
@@ -223,7 +223,7 @@ export function brancherApercu() {
   interrupteur.addEventListener("change", () => basculerVignettes(interrupteur.checked));
   new ResizeObserver(() => dimensionner()).observe($("scene"));
   $("vignettes").addEventListener("transitionend", dimensionner);
-  document.addEventListener("orisande-formulaire-change", () => marquerPerime(true));
+  ecouter(ENTRE_VUES.formulaireChange, () => marquerPerime(true));
   $("btn_reconstruire").addEventListener("click", () => $("btn_construire").click());
   dimensionner();
 }

@@ -5,7 +5,7 @@
 import { LECTURES, SLOTS, SLOTS_LISTE, dateComplete } from "../config.js";
 import { dateEnFrancais, prochainDimanche, texteDate } from "../dates.js";
 import { etat } from "../etat.js";
-import { lireFormulaire, remplirFormulaire } from "./formulaire.js";
+import { garderConfig, lireFormulaire, remplirFormulaire } from "./formulaire.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -15,7 +15,7 @@ let dimanche = null;
  * La configuration du culte de `date` qui garde le déroulement, la paroisse, le logo, la taille et
  * les options de `config`, sans ses cantiques, ses lectures ni ses corrections de slides.
  */
-export function culteDuDimanche(config, date) {
+function culteDuDimanche(config, date) {
   const nouveau = { ...config, date };
   nouveau.cantiques = Object.fromEntries(SLOTS.map((slot) => [slot, SLOTS_LISTE.includes(slot) ? [] : ""]));
   for (const lecture of LECTURES) nouveau[lecture] = "";
@@ -45,7 +45,7 @@ export function brancherBanniere() {
   $("btn_dimanche_suivant").addEventListener("click", () => {
     if (!dimanche || !etat.config) return;
     remplirFormulaire(culteDuDimanche(etat.config, dimanche));
-    lireFormulaire();
+    garderConfig(lireFormulaire());
     cacher();
     $("date").focus();
   });

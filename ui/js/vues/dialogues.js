@@ -7,7 +7,7 @@ const $ = (id) => document.getElementById(id);
 let elementAvant = null;
 
 /** Note sur la provenance des données : l'hôte de l'API, ou les données de démonstration. */
-export function noteDonnees(hote) {
+function noteDonnees(hote) {
   if (!hote) {
     return "Données : textes de démonstration livrés avec Orisande (péricopes, Bible, cantiques FFPM, liturgie).";
   }

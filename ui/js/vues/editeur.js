@@ -3,9 +3,10 @@
 // pour que `original` reste le contenu tel que construit.
 
 import { etat } from "../etat.js";
+import { ENTRE_VUES, ecouter } from "../evenements.js";
 import { lignesDepuisParas, lignesRetenues, parasDepuisLignes } from "../paragraphes.js";
 import { esc } from "../texte.js";
-import { lireFormulaire } from "./formulaire.js";
+import { garderConfig } from "./formulaire.js";
 import { afficher, redessinerVignette, slideCourante } from "./apercu.js";
 
 const $ = (id) => document.getElementById(id);
@@ -38,14 +39,14 @@ function borner(t) {
 }
 
 /** Garde la correction `patch` de la slide dans la configuration (et donc dans le stockage). */
-export function enregistrerAjustement(slide, patch) {
+function enregistrerAjustement(slide, patch) {
   const config = etat.config;
   if (!config.ajustements || typeof config.ajustements !== "object") config.ajustements = {};
   const entree = config.ajustements[slide.cle] ?? {};
   Object.assign(entree, patch);
   config.ajustements[slide.cle] = entree;
   if (!slide.original) slide.original = structuredClone(slide.contenu);
-  lireFormulaire();
+  garderConfig();
 }
 
 function remontrer() {
@@ -54,7 +55,7 @@ function remontrer() {
 }
 
 /** « A− » et « A+ » : change la taille du texte d'une slide bilingue, entre 12 et 72 points. */
-export function changerTaille(delta) {
+function changerTaille(delta) {
   const slide = slideCourante();
   if (!slide || slide.contenu.type !== "bilingue") return;
   const t = borner(Number(slide.contenu.taille) + delta);
@@ -64,7 +65,7 @@ export function changerTaille(delta) {
 }
 
 /** « ↺ » : oublie les corrections de la slide et lui rend son contenu tel que construit. */
-export function reinitialiser() {
+function reinitialiser() {
   const slide = slideCourante();
   if (!slide) return;
   if (etat.config.ajustements) delete etat.config.ajustements[slide.cle];
@@ -72,7 +73,7 @@ export function reinitialiser() {
     slide.contenu = slide.original;
     slide.original = null;
   }
-  lireFormulaire();
+  garderConfig();
   fermerEditeur();
   remontrer();
 }
@@ -85,7 +86,7 @@ function champ(id, etiquette, valeur, classe = "") {
 }
 
 /** Ouvre l'éditeur de la slide montrée (couverture ou bilingue). */
-export function ouvrirEditeur() {
+function ouvrirEditeur() {
   const slide = slideCourante();
   if (!slide) return;
   const c = slide.contenu;
@@ -176,7 +177,7 @@ export function editeurOuvert() {
 }
 
 /** « Appliquer » : garde la correction, change la slide, ferme l'éditeur. */
-export function appliquerEditeur() {
+function appliquerEditeur() {
   const slide = slideEditee;
   if (!slide) return;
   const c = slide.contenu;
@@ -204,6 +205,8 @@ export function appliquerEditeur() {
 
 /** Branche les outils de la barre. */
 export function brancherEditeur() {
+  // Un autre deck dans l'aperçu : la slide éditée n'y est plus.
+  ecouter(ENTRE_VUES.deckRendu, () => fermerEditeur());
   $("btn_moins").addEventListener("click", () => changerTaille(-2));
   $("btn_plus").addEventListener("click", () => changerTaille(2));
   $("btn_modifier").addEventListener("click", ouvrirEditeur);

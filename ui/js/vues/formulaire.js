@@ -15,6 +15,7 @@ import {
   separerListe,
 } from "../config.js";
 import { CLE_CONFIG, ecrireStockage, etat } from "../etat.js";
+import { ENTRE_VUES, emettre } from "../evenements.js";
 import { debounce, esc, texteErreur } from "../texte.js";
 import { message } from "./messages.js";
 
@@ -68,7 +69,7 @@ function estDernier(cle, jeton) {
 
 /** Annonce que le formulaire a changé : l'aperçu construit avant n'est plus à jour. */
 function signalerChangement() {
-  document.dispatchEvent(new CustomEvent("orisande-formulaire-change"));
+  emettre(ENTRE_VUES.formulaireChange);
 }
 
 /**
@@ -89,7 +90,7 @@ export function verifierDate() {
   return messageDateInvalide(valeur);
 }
 
-/** Copie le formulaire dans `etat.config`, la garde dans le stockage local et la rend. */
+/** Copie le formulaire dans `etat.config` et la rend (sans rien garder). */
 export function lireFormulaire() {
   const config = etat.config ?? {};
   config.date = $("date").value;
@@ -109,8 +110,17 @@ export function lireFormulaire() {
   const taille = Number.parseInt($("taille_minimale").value, 10);
   config.taille_minimale = Number.isFinite(taille) ? taille : TAILLE_MINIMALE_DEFAUT;
   etat.config = config;
-  ecrireStockage(CLE_CONFIG, JSON.stringify(config));
   return config;
+}
+
+/** Garde la configuration de la page dans le stockage local : elle revient au prochain lancement. */
+export function garderConfig(config = etat.config) {
+  if (config) ecrireStockage(CLE_CONFIG, JSON.stringify(config));
+}
+
+/** Relit le formulaire après un changement et garde la configuration. */
+function noterChangement() {
+  garderConfig(lireFormulaire());
 }
 
 /** Fait de `config` la configuration de la page et remplit le formulaire, puis vérifie tout. */
@@ -228,7 +238,7 @@ function partieCantique(a) {
 }
 
 /** Vérifie le ou les cantiques d'un champ et écrit la réponse sous lui. */
-export async function verifierCantique(champ) {
+async function verifierCantique(champ) {
   const slot = champ.dataset.cantique;
   const ligne = ligneSous(champ);
   const jeton = nouveauJeton(`cantique:${slot}`);
@@ -256,7 +266,7 @@ export async function verifierCantique(champ) {
 }
 
 /** Vérifie la référence d'un champ de lecture et écrit la réponse sous lui. */
-export async function verifierReference(champ) {
+async function verifierReference(champ) {
   const ligne = document.querySelector(`.verif[data-info="${champ.id}"]`);
   const jeton = nouveauJeton(`lecture:${champ.id}`);
   const valeur = champ.value.trim();
@@ -274,7 +284,7 @@ export async function verifierReference(champ) {
 }
 
 /** Montre le logo choisi : vignette, nom du fichier, bouton « Retirer ». */
-export async function afficherLogo() {
+async function afficherLogo() {
   const jeton = nouveauJeton("logo");
   const chemin = etat.config?.logo ?? "";
   const vignette = $("logo_vignette");
@@ -307,12 +317,12 @@ export async function afficherLogo() {
 }
 
 /** « Parcourir… » : choisit un fichier de logo. */
-export async function choisirLogo() {
+async function choisirLogo() {
   try {
     const chemin = await appeler("choisir_logo");
     if (chemin === null || chemin === undefined) return;
     etat.config.logo = chemin;
-    lireFormulaire();
+    noterChangement();
     signalerChangement();
     afficherLogo();
   } catch (e) {
@@ -321,9 +331,9 @@ export async function choisirLogo() {
 }
 
 /** « Retirer » : plus de logo. */
-export function retirerLogo() {
+function retirerLogo() {
   etat.config.logo = "";
-  lireFormulaire();
+  noterChangement();
   signalerChangement();
   afficherLogo();
 }
@@ -331,7 +341,7 @@ export function retirerLogo() {
 /** Branche les champs : vérifications retardées, lecture du formulaire à chaque changement. */
 export function brancherFormulaire() {
   $("date").addEventListener("change", () => {
-    lireFormulaire();
+    noterChangement();
     chargerPericope();
   });
   $("date").addEventListener("input", verifierDate);
@@ -339,7 +349,7 @@ export function brancherFormulaire() {
   for (const slot of SLOTS) {
     const champ = champCantique(slot);
     const verifier = debounce(() => {
-      lireFormulaire();
+      noterChangement();
       verifierCantique(champ);
     }, 400);
     champ.addEventListener("input", verifier);
@@ -347,7 +357,7 @@ export function brancherFormulaire() {
   for (const lecture of LECTURES) {
     const champ = $(lecture);
     const verifier = debounce(() => {
-      lireFormulaire();
+      noterChangement();
       verifierReference(champ);
     }, 500);
     champ.addEventListener("input", verifier);
@@ -360,14 +370,14 @@ export function brancherFormulaire() {
     "deroulement",
     "taille_minimale",
   ]) {
-    $(id).addEventListener("change", () => lireFormulaire());
+    $(id).addEventListener("change", noterChangement);
   }
   $("pericope").addEventListener("click", (ev) => {
     const lien = ev.target.closest("a.lien-date");
     if (!lien) return;
     ev.preventDefault();
     $("date").value = lien.dataset.date;
-    lireFormulaire();
+    noterChangement();
     signalerChangement();
     chargerPericope();
   });

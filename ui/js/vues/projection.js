@@ -7,6 +7,7 @@
 import { cadrer } from "../cadre.js";
 import { couleurAccent, htmlSlide } from "../dessin_slide.js";
 import { ecrireStockage, etat, lireStockage } from "../etat.js";
+import { ENTRE_VUES, ecouter } from "../evenements.js";
 import {
   fenetreEnPleinEcran,
   pleinEcranFenetre,
@@ -16,6 +17,7 @@ import {
 } from "../pont.js";
 import { indexEquivalent, slidesDifferentes } from "../position.js";
 import { esc, texteErreur } from "../texte.js";
+import { construire } from "./actions.js";
 import { afficher, dimensionner, marquerPerime, rendreDeck } from "./apercu.js";
 import { fermerEditeur } from "./editeur.js";
 import { message } from "./messages.js";
@@ -37,7 +39,6 @@ let minuterieTemps = null;
 let saisie = "";
 let ecrans = [];
 let ecranPublic = null;
-let construireDeck = null;
 let reconstruction = null;
 
 /** Vrai quand la projection passe par la console et l'écran de projection. */
@@ -149,7 +150,7 @@ function recevoirPresentation(d, forcer = false) {
 }
 
 /** Demande un mouvement au programme : « suivante », « precedente », « premiere », « derniere », « noir », ou « aller » / « etape » avec un rang. */
-export async function bouger(geste, valeur) {
+async function bouger(geste, valeur) {
   if (!etat.projection) return;
   try {
     const args = valeur === undefined ? { geste } : { geste, valeur };
@@ -274,7 +275,7 @@ function passerEnConsole(actif) {
 export async function lancerProjection() {
   if (etat.projection) return;
   if (!etat.deck || etat.perime) {
-    const deck = construireDeck ? await construireDeck({ afficherProgression: true }) : null;
+    const deck = await construire({ afficherProgression: true });
     if (!deck) {
       message("erreur", esc("Projection impossible : l'aperçu n'a pas pu être construit (voir le message ci-dessous)."));
       return;
@@ -305,7 +306,7 @@ export async function lancerProjection() {
 }
 
 /** Termine la projection ; l'aperçu reprend sur la slide qui était à l'écran. */
-export async function terminerProjection() {
+async function terminerProjection() {
   if (!etat.projection) return;
   const mode = etat.modeProjection;
   const index = etat.direct ? etat.direct.index : etat.index;
@@ -336,7 +337,7 @@ export function projeter(actif) {
 }
 
 /** Sort de la projection quand la fenêtre a quitté le plein écran par un autre moyen (un seul écran). */
-export async function synchroniserProjection() {
+async function synchroniserProjection() {
   if (!etat.projection || enConsole() || performance.now() - dernierBasculement < DELAI_SYNCHRONISATION) return;
   let pleinEcran = true;
   try {
@@ -358,7 +359,7 @@ function majMiseAJour() {
 }
 
 /** Un deck construit pendant la projection attend « Mettre à jour l'écran ». */
-export function proposerMiseAJour(deck) {
+function proposerMiseAJour(deck) {
   etat.enAttente = deck;
   majMiseAJour();
 }
@@ -381,9 +382,9 @@ async function mettreAJourEcran() {
 // Pendant la projection, le formulaire modifié est reconstruit pour la console après un moment
 // de calme ; rien n'atteint l'assemblée avant « Mettre à jour l'écran ».
 function formulaireChange() {
-  if (!etat.projection || !construireDeck) return;
+  if (!etat.projection) return;
   clearTimeout(reconstruction);
-  reconstruction = setTimeout(() => construireDeck(), DELAI_RECONSTRUCTION);
+  reconstruction = setTimeout(() => construire(), DELAI_RECONSTRUCTION);
 }
 
 // --- Clavier ---
@@ -434,7 +435,7 @@ export function toucheProjection(ev, dansUnChamp) {
 // --- Pointeur laser ---
 
 /** Montre le pointeur laser sous la souris (projection dans la fenêtre) ; il s'efface deux secondes après le dernier mouvement. */
-export function bougerLaser(ev) {
+function bougerLaser(ev) {
   if (!etat.projection || enConsole()) return;
   const laser = $("laser");
   const scene = $("scene").getBoundingClientRect();
@@ -447,7 +448,7 @@ export function bougerLaser(ev) {
 }
 
 /** Cache le pointeur laser tout de suite. */
-export function cacherLaser() {
+function cacherLaser() {
   clearTimeout(minuterieLaser);
   minuterieLaser = null;
   $("laser").classList.remove("visible", "efface");
@@ -474,9 +475,8 @@ function laserConsole(ev) {
   });
 }
 
-/** Branche la scène, « Projeter » et la console ; `construire` lance une construction (avec progression sur demande). */
-export function brancherProjection(construire) {
-  construireDeck = construire;
+/** Branche la scène, « Projeter » et la console. */
+export function brancherProjection() {
   const scene = $("scene");
   scene.addEventListener("mousemove", bougerLaser);
   scene.addEventListener("mouseleave", cacherLaser);
@@ -502,14 +502,14 @@ export function brancherProjection(construire) {
   document.addEventListener("click", (ev) => {
     if (etat.projection && ev.detail > 0) ev.target.closest("button")?.blur();
   });
-  document.addEventListener("orisande-aller", (ev) => {
+  ecouter(ENTRE_VUES.aller, (detail) => {
     if (!etat.projection) return;
-    const { index, etape } = ev.detail ?? {};
+    const { index, etape } = detail ?? {};
     if (Number.isInteger(etape)) bouger("etape", etape);
     else if (Number.isInteger(index)) bouger("aller", index);
   });
-  document.addEventListener("orisande-formulaire-change", formulaireChange);
-  document.addEventListener("orisande-deck-en-attente", (ev) => proposerMiseAJour(ev.detail));
+  ecouter(ENTRE_VUES.formulaireChange, formulaireChange);
+  ecouter(ENTRE_VUES.deckEnAttente, proposerMiseAJour);
   suivrePresentation(recevoirPresentation);
   suivreEcrans(recevoirEcrans);
   new ResizeObserver(() => {

@@ -4,12 +4,12 @@
 import { CLE_ZOOM, ecrireStockage, lireStockage } from "../etat.js";
 
 /** Les paliers du zoom, comme ceux d'un navigateur. */
-export const PALIERS_ZOOM = [0.8, 0.9, 1, 1.1, 1.25, 1.5, 1.75, 2];
+const PALIERS_ZOOM = [0.8, 0.9, 1, 1.1, 1.25, 1.5, 1.75, 2];
 
 let zoom = 1;
 
 /** Applique le zoom `z` (ramené au palier le plus proche) et le garde. */
-export function appliquerZoom(z) {
+function appliquerZoom(z) {
   const proche = PALIERS_ZOOM.reduce((a, b) => (Math.abs(b - z) < Math.abs(a - z) ? b : a));
   zoom = proche;
   document.documentElement.style.fontSize = zoom === 1 ? "" : `${zoom * 100}%`;
@@ -18,7 +18,7 @@ export function appliquerZoom(z) {
 }
 
 /** Le palier voisin de `z` dans le sens `sens` (+1 ou −1), borné aux paliers. */
-export function palierVoisin(z, sens) {
+function palierVoisin(z, sens) {
   const i = PALIERS_ZOOM.indexOf(z);
   const j = Math.min(Math.max((i < 0 ? PALIERS_ZOOM.indexOf(1) : i) + sens, 0), PALIERS_ZOOM.length - 1);
   return PALIERS_ZOOM[j];
