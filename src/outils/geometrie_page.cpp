@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
   js += fmt::format("    espace_apres_ligne: {},\n", pt(g::bilingue::espace_apres_ligne));
   js += fmt::format("    retrait_intro: {},\n", pt(g::bilingue::retrait_intro));
   js += fmt::format("    retrait_numero: {},\n", pt(g::bilingue::retrait_numero));
+  js += fmt::format("    plancher_intro: {},\n", pt(g::bilingue::plancher_intro));
+  js += fmt::format("    plancher_numero: {},\n", pt(g::bilingue::plancher_numero));
   js += "  },\n  logo: {\n";
   js += fmt::format("    haut: {},\n", pt(g::logo::haut));
   js += fmt::format("    bord_droit: {},\n", pt(g::logo::bord_droit));

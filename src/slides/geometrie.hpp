@@ -88,7 +88,7 @@ inline constexpr Points espace_apres_ligne = 2_pt;
 /// Une indication s'écrit 4 points sous la taille du texte, un numéro de verset 6 points sous.
 inline constexpr Points retrait_intro = 4_pt;
 inline constexpr Points retrait_numero = 6_pt;
-/// Tailles plancher de l'export pour l'indication et le numéro de verset.
+/// Tailles plancher de l'indication et du numéro de verset (export et page).
 inline constexpr Points plancher_intro = 18_pt;
 inline constexpr Points plancher_numero = 16_pt;
 

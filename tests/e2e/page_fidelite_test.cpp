@@ -173,6 +173,24 @@ TEST_F(Fidelite, LAperçuPlaceLesElementsCommeLaSlideExportee) {
   )");
   ASSERT_GE(choix.size(), 4u) << choix.dump();
 
+  // Les tailles extrêmes de « A− » et « A+ » : une lecture à 12 points (indication et numéros à
+  // leur plancher) et une prière à 72 points, reconstruites avec ces corrections.
+  const Json extremes = js(R"(
+    const s = window.__etat().deck.slides;
+    const lecture = s.findIndex((x) => x.contenu.type === 'bilingue' && x.contenu.genre === 'lecture');
+    const priere = s.findIndex((x) => x.contenu.type === 'bilingue' && x.contenu.genre === 'priere');
+    return [[s[lecture].cle, lecture, 12], [s[priere].cle, priere, 72]];
+  )");
+  Json config = culte_exemple();
+  config["ajustements"] = Json::object();
+  for (const auto& e : extremes) config["ajustements"][e[0].get<std::string>()] = {{"taille", e[2]}};
+  remplir(config);
+  construire();
+  ASSERT_TRUE(attendre("document.getElementById('compteur').textContent.endsWith(' / 122')"));
+  for (const auto& e : extremes) {
+    EXPECT_EQ(js("return window.__etat().deck.slides[arguments[0]].contenu.taille;", Json::array({e[1]})), e[2]);
+  }
+
   const fs::path pptx = dossier_->chemin() / "fidelite.pptx";
   repondre_dialogues({pptx.string()});
   cliquer("#btn_exporter");

@@ -272,8 +272,14 @@ TEST_F(Formulaire, ModulesPurs) {
   const Json r = js_async(R"(
     const fin = arguments[arguments.length - 1];
     Promise.all([import("./js/config.js"), import("./js/texte.js"), import("./js/paragraphes.js"),
-                 import("./js/dates.js"), import("./js/signalements.js")]).then(([c, t, p, d, s]) => {
+                 import("./js/dates.js"), import("./js/signalements.js"), import("./js/dessin_slide.js")])
+      .then(([c, t, p, d, s, dessin]) => {
+      const colonne = (taille) => {
+        const html = dessin.htmlSlide({ slides: [] }, { contenu: { type: "bilingue", taille, fr: [], mg: [] } }, 0);
+        return /--taille-intro:([0-9.]+);--taille-numero:([0-9.]+)/.exec(html).slice(1).map(Number);
+      };
       fin({
+        planchers: [colonne(12), colonne(26), colonne(72)],
         dates: ["2026-12-20", "2026-02-29", "2024-02-29", "0026-12-20", "2026-12-2", "", "2200-01-01"].map(c.dateComplete),
         dimanches: ["2026-12-15", "2026-12-20", "2026-12-27", "2027-02-28"].map(d.prochainDimanche),
         enFrancais: [d.dateEnFrancais("2026-12-13"), d.dateEnFrancais("2026-11-01", { annee: false })],
@@ -303,6 +309,8 @@ TEST_F(Formulaire, ModulesPurs) {
       });
     });
   )");
+  // Indication et numéro de verset : 4 et 6 points sous le texte, jamais sous 18 et 16 (comme l'export).
+  EXPECT_EQ(r["planchers"], Json::parse("[[18, 16], [22, 20], [68, 66]]"));
   EXPECT_EQ(r["dates"], Json::parse("[true, false, true, false, false, false, false]"));
   EXPECT_EQ(r["dimanches"], Json::parse(R"(["2026-12-20", "2026-12-20", "2026-12-27", "2027-02-28"])"));
   EXPECT_EQ(r["enFrancais"], Json::parse(R"(["dimanche 13 décembre 2026", "dimanche 1er novembre"])"));

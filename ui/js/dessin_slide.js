@@ -118,8 +118,14 @@ function largeurEnteteMg(deck) {
 function bilingue(deck, c) {
   const g = G.bilingue;
   const taille = Number(c.taille) || 26;
+  // Les tailles, l'interligne et les espaces de l'export : une indication et un numéro de verset
+  // s'écrivent sous la taille du texte, jamais sous leur plancher.
+  const tailles =
+    `--taille:${taille};--taille-intro:${Math.max(taille - g.retrait_intro, g.plancher_intro)};` +
+    `--taille-numero:${Math.max(taille - g.retrait_numero, g.plancher_numero)};--interligne:${g.interligne};` +
+    `--espace-apres:${g.espace_apres};--espace-apres-ligne:${g.espace_apres_ligne}`;
   const colonne = (b, paras, langue = "") =>
-    `<div class="colonne"${langue} style="${position(b)};--taille:${taille}">${htmlParas(paras)}</div>`;
+    `<div class="colonne"${langue} style="${position(b)};${tailles}">${htmlParas(paras)}</div>`;
   return (
     entete(g.entete_fr, g.entete_fr.largeur, c.entete_fr, c.sous_fr) +
     entete(g.entete_mg, largeurEnteteMg(deck), c.entete_mg, c.sous_mg, MG) +
