@@ -92,7 +92,12 @@ int main(int argc, char** argv) {
   js += fmt::format("    chasse: {},\n", g::estimation::chasse_pied);
   js += "  },\n});\n\n";
   js += "export const COULEURS = Object.freeze({\n";
-  js += fmt::format("  accent_par_defaut: \"#{}\",\n", orisande::slides::couleurs::accent_par_defaut);
+  namespace c = orisande::slides::couleurs;
+  for (const auto& [nom, valeur] : {std::pair{"accent_par_defaut", c::accent_par_defaut}, std::pair{"titre", c::titre},
+                                    std::pair{"texte", c::texte}, std::pair{"gris", c::gris},
+                                    std::pair{"indication", c::indication}, std::pair{"separateur", c::separateur}}) {
+    js += fmt::format("  {}: \"#{}\",\n", nom, valeur);
+  }
   js += "});\n";
   std::ofstream sortie(argv[1], std::ios::binary | std::ios::trunc);
   sortie << js;

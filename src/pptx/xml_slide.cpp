@@ -8,6 +8,7 @@
 
 #include "commun/utf8.hpp"
 #include "pptx/xml.hpp"
+#include "slides/couleurs.hpp"
 #include "slides/geometrie.hpp"
 
 namespace orisande::pptx {
@@ -21,11 +22,11 @@ using modele::Section;
 using modele::StyleParagraphe;
 using modele::TitreCantique;
 
-constexpr std::string_view bleu_titre = "1E3A8A";
-constexpr std::string_view noir_texte = "111111";
-constexpr std::string_view gris = "666666";
-constexpr std::string_view bleu_intro = "1D4ED8";
-constexpr std::string_view gris_separateur = "D5DCE8";
+constexpr std::string_view bleu_titre = slides::couleurs::titre;
+constexpr std::string_view noir_texte = slides::couleurs::texte;
+constexpr std::string_view gris = slides::couleurs::gris;
+constexpr std::string_view bleu_intro = slides::couleurs::indication;
+constexpr std::string_view gris_separateur = slides::couleurs::separateur;
 
 namespace g = slides::geometrie;
 

@@ -15,6 +15,12 @@ namespace orisande::slides::couleurs {
 inline constexpr std::string_view accent_par_defaut = "1E3A8A";
 /// Le remplaçant d'une couleur liturgique trop pâle pour le fond blanc : un or foncé (4,9:1).
 inline constexpr std::string_view or_lisible = "8A6D1A";
+/// Les couleurs fixes des slides, les mêmes dans l'export et dans la page (geometrie.js).
+inline constexpr std::string_view titre = "1E3A8A";       ///< titres et en-têtes
+inline constexpr std::string_view texte = "111111";       ///< texte courant
+inline constexpr std::string_view gris = "666666";        ///< sous-titres, détails, pied
+inline constexpr std::string_view indication = "1D4ED8";  ///< indications en italique
+inline constexpr std::string_view separateur = "D5DCE8";  ///< trait entre les colonnes
 /// Sous ce contraste avec le fond, une barre ou un numéro de verset ne se voit plus.
 inline constexpr double contraste_minimal = 3.0;
 

@@ -3,6 +3,7 @@
 
 import { appeler, suivreCultesOuverts } from "./pont.js";
 import { avecCantiques, configRepli, lireConfigGardee } from "./config.js";
+import { poserCouleursSlides } from "./cadre.js";
 import { CLE_CONFIG, etat, lireStockage } from "./etat.js";
 import { esc, texteErreur } from "./texte.js";
 import { brancherActions } from "./vues/actions.js";
@@ -128,6 +129,7 @@ function garderLePiedHorsDuChemin() {
 
 async function demarrer() {
   brancherZoom();
+  poserCouleursSlides();
   garderLePiedHorsDuChemin();
   await chargerDeroulements();
   remplirFormulaire(await configurationDeDepart());

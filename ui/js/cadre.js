@@ -1,4 +1,14 @@
-// Le cadre d'une slide dessinée : la plus grande taille 16:9 dans une place donnée.
+// Le cadre d'une slide dessinée : la plus grande taille 16:9 dans une place donnée, et les
+// couleurs fixes des slides, celles de l'export (module généré).
+
+import { COULEURS } from "./geometrie.js";
+
+/** Pose sur `racine` les variables CSS des couleurs des slides (--slide-titre, --slide-gris…). */
+export function poserCouleursSlides(racine = document.documentElement) {
+  for (const nom of ["titre", "texte", "gris", "indication", "separateur"]) {
+    racine.style.setProperty(`--slide-${nom}`, COULEURS[nom]);
+  }
+}
 
 /**
  * Donne à l'élément `slide` la plus grande largeur 16:9 qui tient dans `largeur` × `hauteur`

@@ -130,7 +130,7 @@ function bilingue(deck, c) {
     entete(g.entete_fr, g.entete_fr.largeur, c.entete_fr, c.sous_fr) +
     entete(g.entete_mg, largeurEnteteMg(deck), c.entete_mg, c.sous_mg, MG) +
     barre(g.barre) +
-    barre(g.separateur, "#d5dce8") +
+    barre(g.separateur, COULEURS.separateur) +
     colonne(g.colonne_fr, c.fr) +
     colonne(g.colonne_mg, c.mg, MG)
   );

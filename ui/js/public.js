@@ -1,7 +1,7 @@
 // L'écran de projection, sur le projecteur : la slide seule sur fond noir, au format 16:9, et
 // le pointeur laser de la console. Il ne fait que montrer ce que le programme lui envoie.
 
-import { cadrer } from "./cadre.js";
+import { cadrer, poserCouleursSlides } from "./cadre.js";
 import { couleurAccent, htmlSlide } from "./dessin_slide.js";
 import { DU_PROGRAMME, ecouterProgramme } from "./evenements.js";
 
@@ -66,5 +66,6 @@ ecouterProgramme(DU_PROGRAMME.laser, (p) => {
 });
 
 new ResizeObserver(dimensionner).observe(scene);
+poserCouleursSlides();
 dimensionner();
 document.body.dataset.pret = "1";
