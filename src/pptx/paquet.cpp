@@ -12,6 +12,7 @@
 #include "pptx/xml.hpp"
 #include "pptx/xml_slide.hpp"
 #include "slides/couleurs.hpp"
+#include "slides/geometrie.hpp"
 
 namespace orisande::pptx {
 
@@ -86,6 +87,9 @@ std::string xml_proprietes_etendues(std::size_t nombre_slides) {
       declaration_xml, nombre_slides);
 }
 
+// La page de notes : le format du papier, en portrait (10 pouces de haut).
+constexpr double pouces_page_de_notes = 10.0;
+
 std::string xml_presentation(std::size_t nombre_slides) {
   std::string ids;
   for (std::size_t k = 1; k <= nombre_slides; ++k) {
@@ -93,10 +97,12 @@ std::string xml_presentation(std::size_t nombre_slides) {
   }
   return fmt::format(
       R"({}<p:presentation{} saveSubsetFonts="1"><p:sldMasterIdLst><p:sldMasterId id="2147483648" r:id="rId1"/>)"
-      R"(</p:sldMasterIdLst><p:sldIdLst>{}</p:sldIdLst><p:sldSz cx="12191695" cy="6858000"/>)"
-      R"(<p:notesSz cx="6858000" cy="9144000"/><p:defaultTextStyle><a:defPPr><a:defRPr lang="fr-FR"/></a:defPPr>)"
+      R"(</p:sldMasterIdLst><p:sldIdLst>{}</p:sldIdLst><p:sldSz cx="{}" cy="{}"/>)"
+      R"(<p:notesSz cx="{}" cy="{}"/><p:defaultTextStyle><a:defPPr><a:defRPr lang="fr-FR"/></a:defPPr>)"
       R"(</p:defaultTextStyle></p:presentation>)",
-      declaration_xml, espaces_presentation, ids);
+      declaration_xml, espaces_presentation, ids, emu(slides::geometrie::largeur_slide.valeur),
+      emu(slides::geometrie::hauteur_slide.valeur), emu(slides::geometrie::hauteur_slide.valeur),
+      emu(pouces_page_de_notes));
 }
 
 std::string xml_relations_presentation(std::size_t nombre_slides) {
