@@ -13,21 +13,23 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 target_link_libraries(orisande_support PUBLIC PkgConfig::HTTPLIB)
 
-function(orisande_suite nom dossier)
+# orisande_suite(NOM DOSSIER DELAI [bibliothèques…]) : les tests de tests/DOSSIER, chacun arrêté
+# au bout de DELAI secondes.
+function(orisande_suite nom dossier delai)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dossier}/*.cpp)
   # HOME et dossiers XDG temporaires pour tout le processus de la suite.
   add_executable(${nom} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/processus/maison_temporaire.cpp)
   target_link_libraries(${nom} PRIVATE orisande_support GTest::gtest_main Threads::Threads ${ARGN})
   add_dependencies(${nom} orisande)
   gtest_discover_tests(${nom} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS ${dossier})
+                       PROPERTIES LABELS ${dossier} TIMEOUT ${delai})
 endfunction()
 
 find_package(Threads REQUIRED)
 # libxml2 : contrôle des parties XML du paquet PPTX (bonne forme et schémas), dans les tests seulement.
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
-orisande_suite(tests_unitaires unit PkgConfig::LIBXML2)
+orisande_suite(tests_unitaires unit 120 PkgConfig::LIBXML2)
 # Le graphe des couches déclaré par CMakeLists.txt, que le test des inclusions lit.
 target_compile_definitions(tests_unitaires PRIVATE ORISANDE_GRAPHE_COUCHES="${CMAKE_BINARY_DIR}/couches.txt")
-orisande_suite(tests_integration integration PkgConfig::LIBXML2)
+orisande_suite(tests_integration integration 300 PkgConfig::LIBXML2)
 include(${CMAKE_SOURCE_DIR}/cmake/e2e.cmake)
