@@ -20,7 +20,15 @@ constexpr int largeur_minimale = 960;
 constexpr int hauteur_minimale = 640;
 
 // Le stockage de la page (stockage local) et son cache, dans les dossiers de l'utilisateur.
-WebKitWebContext* creer_contexte_web() {
+// Le dossier ui/ d'une copie de travail que le développeur a demandé par ORISANDE_UI ; jamais
+// sous pilotage (les tests voient la page embarquée, celle du paquet).
+std::string dossier_ui_du_developpeur(bool automation) {
+  const char* dossier = g_getenv("ORISANDE_UI");
+  if (automation || !dossier || !*dossier) return {};
+  return dossier;
+}
+
+WebKitWebContext* creer_contexte_web(bool automation) {
   gchar* donnees = g_build_filename(g_get_user_data_dir(), commandes::id_application, nullptr);
   gchar* cache = g_build_filename(g_get_user_cache_dir(), commandes::id_application, "webkit", nullptr);
   WebKitWebsiteDataManager* gestionnaire =
@@ -29,7 +37,7 @@ WebKitWebContext* creer_contexte_web() {
   g_free(cache);
   WebKitWebContext* contexte = webkit_web_context_new_with_website_data_manager(gestionnaire);
   g_object_unref(gestionnaire);
-  enregistrer_schema_page(contexte);
+  enregistrer_schema_page(contexte, dossier_ui_du_developpeur(automation));
   // La page est en français quelle que soit la langue du système : dates en jj/mm/aaaa.
   const std::array<const gchar*, 2> langues = {"fr", nullptr};
   webkit_web_context_set_preferred_languages(contexte, langues.data());
@@ -123,7 +131,7 @@ void pilotage_demarre(WebKitWebContext* /*contexte*/, WebKitAutomationSession* s
 }  // namespace
 
 Fenetre::Fenetre(GtkApplication* application, const commandes::Etat& etat, const OptionsFenetre& options) {
-  WebKitWebContext* contexte_web = creer_contexte_web();
+  WebKitWebContext* contexte_web = creer_contexte_web(options.automation);
   if (options.automation) {
     webkit_web_context_set_automation_allowed(contexte_web, TRUE);
     g_signal_connect(contexte_web, "automation-started", G_CALLBACK(pilotage_demarre), this);

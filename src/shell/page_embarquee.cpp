@@ -25,7 +25,19 @@ void refuser(WebKitURISchemeRequest* requete, const std::string& adresse) {
   g_error_free(e);
 }
 
-void servir(WebKitURISchemeRequest* requete, gpointer /*donnees*/) {
+// Le fichier `nom` du dossier de la page du développeur, s'il y est ; jamais hors du dossier.
+GBytes* fichier_du_dossier(const std::string& dossier, const std::string& nom) {
+  if (dossier.empty() || nom.find("..") != std::string::npos || nom.starts_with('/')) return nullptr;
+  gchar* chemin = g_build_filename(dossier.c_str(), nom.c_str(), nullptr);
+  gchar* contenu = nullptr;
+  gsize taille = 0;
+  const bool lu = g_file_get_contents(chemin, &contenu, &taille, nullptr);
+  g_free(chemin);
+  return lu ? g_bytes_new_take(contenu, taille) : nullptr;
+}
+
+void servir(WebKitURISchemeRequest* requete, gpointer donnees) {
+  const auto& dossier_ui = *static_cast<const std::string*>(donnees);
   const std::string adresse = webkit_uri_scheme_request_get_uri(requete);
   if (!std::string_view(adresse).starts_with(commandes::adresse_page)) {
     refuser(requete, adresse);
@@ -35,7 +47,8 @@ void servir(WebKitURISchemeRequest* requete, gpointer /*donnees*/) {
   nom = nom.substr(0, nom.find_first_of("?#"));
   if (nom.empty()) nom = "index.html";
   const std::string chemin = std::string(prefixe_ressources) + nom;
-  GBytes* octets = g_resources_lookup_data(chemin.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+  GBytes* octets = fichier_du_dossier(dossier_ui, nom);
+  if (!octets) octets = g_resources_lookup_data(chemin.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
   if (!octets) {
     refuser(requete, adresse);
     return;
@@ -48,8 +61,9 @@ void servir(WebKitURISchemeRequest* requete, gpointer /*donnees*/) {
 
 }  // namespace
 
-void enregistrer_schema_page(WebKitWebContext* contexte) {
-  webkit_web_context_register_uri_scheme(contexte, schema_page, servir, nullptr, nullptr);
+void enregistrer_schema_page(WebKitWebContext* contexte, const std::string& dossier_ui) {
+  webkit_web_context_register_uri_scheme(contexte, schema_page, servir, new std::string(dossier_ui),
+                                         [](gpointer d) { delete static_cast<std::string*>(d); });
   // Contexte sûr : la page a les mêmes droits qu'une page https (stockage local compris).
   WebKitSecurityManager* securite = webkit_web_context_get_security_manager(contexte);
   webkit_security_manager_register_uri_scheme_as_secure(securite, schema_page);

@@ -11,8 +11,10 @@ namespace orisande::shell {
 inline constexpr const char* schema_page = "orisande";
 
 /// Enregistre le schéma de la page sur le contexte web : seules les ressources embarquées
-/// sous l'adresse de la page sont servies, toute autre demande échoue.
-void enregistrer_schema_page(WebKitWebContext* contexte);
+/// sous l'adresse de la page sont servies, toute autre demande échoue. Avec `dossier_ui` (le
+/// développeur l'a demandé par ORISANDE_UI), un fichier de ce dossier passe avant sa copie
+/// embarquée : une page modifiée se voit en rechargeant la fenêtre, sans reconstruire.
+void enregistrer_schema_page(WebKitWebContext* contexte, const std::string& dossier_ui = {});
 
 /// L'hôte (et son port) d'une adresse d'API http ou https, sans nom d'utilisateur ni mot de
 /// passe ; vide pour toute autre adresse (les données de démonstration sont des fichiers).
