@@ -1,12 +1,19 @@
 // Textes liturgiques : sous-sections, dernière partie des chants, credo choisi, Notre Père du catéchisme.
+// Déroulements : chaque étape de chaque déroulement trouve son texte, son champ de cantique ou son cantique.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <optional>
 
 #include "commandes/commandes_contenu.hpp"
+#include "contenu/cantiques.hpp"
 #include "contenu/deroulements.hpp"
 #include "contenu/liturgie.hpp"
+#include "contenu/textes_locaux.hpp"
+#include "modele/config.hpp"
 
 using namespace orisande;
 using namespace orisande::contenu;
@@ -128,18 +135,95 @@ TEST(Liturgie, LignesSauteesEtCoupees) {
   EXPECT_EQ(derniere_partie({"a", "b"}), (std::vector<std::string>{"a", "b"}));
 }
 
+namespace {
+
+// La source qu'une construction trouve pour le texte liturgique `cle` : le texte intégré au
+// programme, sinon le document de liturgie que la clé fait demander. Rien quand aucune n'existe.
+std::optional<std::string> source_du_texte(const std::string& cle) {
+  const Json integres = charger_textes_locaux(std::nullopt);
+  const std::string variante = cle == "confession_de_foi" ? modele::Config{}.confession_de_foi : std::string();
+  if (chercher_texte_local(integres, cle, variante)) return "texte intégré";
+  Appels a;  // aucun document : seules comptent les demandes
+  (void)texte_de_la_liturgie(a.obtenir(), cle, variante);
+  if (a.chemins.empty()) return std::nullopt;
+  return a.chemins.front();
+}
+
+// Vrai quand `cle` est un champ de cantique unique de la configuration : lu dans le fichier et
+// réécrit tel quel (les listes, offrandes et annexes, ont leurs propres étapes).
+bool champ_de_cantique(const std::string& cle) {
+  const Json document = {{"cantiques", {{cle, "marqueur"}}}};
+  const auto config = modele::lire_config(
+      document, std::chrono::year_month_day{std::chrono::year{2025}, std::chrono::month{6}, std::chrono::day{1}});
+  if (!config) return false;
+  const Json forme = modele::config_en_json(*config);
+  const auto it = forme.at("cantiques").find(cle);
+  return it != forme.at("cantiques").end() && *it == "marqueur";
+}
+
+}  // namespace
+
+TEST(Deroulements, LesReglesReconnaissentUneEtapeSansSource) {
+  // Sans quoi les règles ci-dessous ne refuseraient rien.
+  for (const char* cle : {"benediction", "", "NOTRE_PERE"}) {
+    SCOPED_TRACE(cle);
+    EXPECT_EQ(source_du_texte(cle), std::nullopt);
+  }
+  for (const char* cle : {"offrandes", "annexes", "cantique_prelude", "date", ""}) {
+    SCOPED_TRACE(cle);
+    EXPECT_FALSE(champ_de_cantique(cle));
+  }
+  EXPECT_EQ(source_du_texte("priere_finale"), "LIT/fr/0");
+  EXPECT_TRUE(champ_de_cantique("fin_actes"));
+}
+
+TEST(Deroulements, ChaqueEtapeDeChaqueDeroulementTrouveSaSource) {
+  const auto deroulements = liste_deroulements();
+  ASSERT_FALSE(deroulements.empty());
+  for (const auto& [identifiant, nom] : deroulements) {
+    auto etapes = etapes_du_deroulement(identifiant);
+    ASSERT_TRUE(etapes) << etapes.error();
+    ASSERT_FALSE(etapes->empty()) << identifiant;
+    for (const Etape& etape : *etapes) {
+      SCOPED_TRACE(identifiant + " : " + etape.libelle_fr + " (" + etape.cle + ")");
+      EXPECT_FALSE(etape.libelle_fr.empty());
+      EXPECT_FALSE(etape.libelle_mg.empty());
+      switch (etape.genre) {
+        case GenreEtape::texte_liturgique: EXPECT_NE(source_du_texte(etape.cle), std::nullopt); break;
+        case GenreEtape::cantique_choisi: EXPECT_TRUE(champ_de_cantique(etape.cle)); break;
+        case GenreEtape::cantique_fixe: {
+          const auto spec = lire_specification(etape.cle);
+          ASSERT_TRUE(spec) << spec.error();
+          EXPECT_TRUE(etape.libelle_fr.starts_with("Cantique " + std::to_string(spec->numero)));
+          EXPECT_TRUE(etape.libelle_mg.starts_with("Hira " + std::to_string(spec->numero)));
+          break;
+        }
+        default: break;
+      }
+    }
+  }
+}
+
 TEST(Deroulements, SansPasteur) {
   EXPECT_EQ(commandes::commande_deroulements().value().dump(), R"([["sans_pasteur","Culte sans pasteur"]])");
   auto etapes = etapes_du_deroulement("sans_pasteur");
   ASSERT_TRUE(etapes);
-  ASSERT_EQ(etapes->size(), 38u);
-  EXPECT_EQ(etapes->front().libelle_fr, "Programme du culte");
-  EXPECT_EQ((*etapes)[15].libelle_fr, "Cantique 13 (1re strophe)");
-  EXPECT_EQ((*etapes)[15].cle, "13:1");
-  EXPECT_EQ((*etapes)[20].libelle_fr, "Cantique 175");
-  EXPECT_EQ((*etapes)[20].libelle_mg, "Hira 175");
-  EXPECT_EQ((*etapes)[33].cle, "471");
-  EXPECT_EQ(etapes->back().cle, "priere_finale");
+  // Quelques cantiques fixés par le déroulement, où qu'ils soient.
+  struct Cas {
+    const char* cle;
+    const char* libelle_fr;
+    const char* libelle_mg;
+  };
+  for (const Cas& c : std::vector<Cas>{{"13:1", "Cantique 13 (1re strophe)", "Hira 13 (andininy voalohany)"},
+                                       {"175", "Cantique 175", "Hira 175"},
+                                       {"471", "Cantique 471", "Hira 471"}}) {
+    SCOPED_TRACE(c.cle);
+    const auto it = std::ranges::find(*etapes, std::string(c.cle), &Etape::cle);
+    ASSERT_NE(it, etapes->end());
+    EXPECT_EQ(it->genre, GenreEtape::cantique_fixe);
+    EXPECT_EQ(it->libelle_fr, c.libelle_fr);
+    EXPECT_EQ(it->libelle_mg, c.libelle_mg);
+  }
   auto inconnu = etapes_du_deroulement("Sans_pasteur");
   ASSERT_FALSE(inconnu);
   EXPECT_EQ(inconnu.error(), "Déroulement inconnu : « Sans_pasteur » (disponible : sans_pasteur)");
