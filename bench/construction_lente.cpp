@@ -20,6 +20,7 @@
 #include "api/client_http.hpp"
 #include "commandes/etat.hpp"
 #include "commun/resultat.hpp"
+#include "contenu/source_documents.hpp"
 #include "modele/config.hpp"
 #include "serveur_api.hpp"
 #include "slides/construction.hpp"
@@ -100,10 +101,8 @@ int main(int argc, char** argv) {
     }
     // La référence : la construction qui attend chaque document avant de demander le suivant.
     const commandes::Etat etat_sequentiel = etat_pour(serveur.base(), racine / fmt::format("{}-sequentiel", delai_ms));
-    const double sequentiel = chronometrer([&] {
-      return slides::construire_deck(config, std::nullopt,
-                                     slides::SourcesConstruction::depuis_api(etat_sequentiel.acces));
-    });
+    const double sequentiel = chronometrer(
+        [&] { return slides::construire_deck(config, std::nullopt, contenu::source_api(etat_sequentiel.acces)); });
     const double froid = mediane(froids), chaud = mediane(chauds);
     const double delai = delai_ms / 1000.0;
     fmt::print(

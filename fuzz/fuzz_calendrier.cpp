@@ -53,14 +53,15 @@ void essayer(std::string_view corps) {
   modele::Config config = modele::config_defaut(jour);
   config.date = datee->date;
   config.lecture_predication = "Jean 3:16";
-  slides::SourcesConstruction sources;
-  sources.calendrier = calendrier;
-  sources.bible = fuzz::document_demo;
   // Cantiques et liturgie absents : leurs étapes deviennent des avertissements, à peu de frais.
   static const std::map<std::string, Json> aucun;
-  sources.cantiques = fuzz::source_de(aucun);
-  sources.liturgie = fuzz::source_de(aucun);
-  const auto deck = slides::construire_deck(config, std::nullopt, sources);
+  const auto absent = fuzz::source_de(aucun);
+  const contenu::SourceDocuments source = [&](std::string_view chemin) -> Resultat<Json> {
+    if (chemin.starts_with("/v1/pericope/calendar/")) return calendrier(chemin);
+    if (chemin.starts_with("/v1/hira/") || chemin.starts_with("/v1/liturgy/")) return absent(chemin);
+    return fuzz::document_demo(chemin);
+  };
+  const auto deck = slides::construire_deck(config, std::nullopt, source);
   if (!deck) {
     FUZZ_VERIFIER(deck.error().starts_with("Aucune péricope pour le ") || deck.error().starts_with("Date invalide"),
                   cite(deck.error()));

@@ -122,13 +122,8 @@ void etape_annexes(Chantier& c) {
 
 }  // namespace
 
-SourcesConstruction SourcesConstruction::depuis_api(const api::AccesApi& acces) {
-  const auto source = contenu::source_api(acces);
-  return {source, source, source, source};
-}
-
 Resultat<Deck> construire_deck(const modele::Config& config, const std::optional<std::filesystem::path>& textes_locaux,
-                               const SourcesConstruction& sources) {
+                               const contenu::SourceDocuments& source) {
   auto date = contenu::lire_date(config.date);
   if (!date) return erreur(date.error());
   auto etapes = contenu::etapes_du_deroulement(config.deroulement);
@@ -138,7 +133,7 @@ Resultat<Deck> construire_deck(const modele::Config& config, const std::optional
   const auto annee = static_cast<std::int32_t>(date->year());
   const auto mois = static_cast<std::uint32_t>(static_cast<unsigned>(date->month()));
 
-  auto pericopes = contenu::pericopes_du_mois(sources.calendrier, annee, mois);
+  auto pericopes = contenu::pericopes_du_mois(source, annee, mois);
   if (!pericopes) return erreur(pericopes.error());
   const contenu::Pericope* pericope = nullptr;
   std::string dates_du_mois;
@@ -162,7 +157,7 @@ Resultat<Deck> construire_deck(const modele::Config& config, const std::optional
   auto locaux = contenu::lire_textes_locaux(textes_locaux);
   // Le premier avertissement : l'utilisateur doit savoir pourquoi ses textes n'apparaissent pas.
   if (locaux.avertissement) ajouter_avertissement(deck, std::move(*locaux.avertissement));
-  Chantier chantier{deck, config, sources, *pericope, locaux.textes};
+  Chantier chantier{deck, config, source, *pericope, locaux.textes};
   const std::string date_fr = contenu::date_en_francais(*date);
   const std::string date_mg = contenu::date_en_malgache(*date);
 

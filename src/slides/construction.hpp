@@ -13,25 +13,15 @@
 
 namespace orisande::slides {
 
-/// Où la construction prend ses documents : une source par genre de document, pour qu'on
-/// puisse en obtenir certains d'avance sans changer ce que la construction produit.
-struct SourcesConstruction {
-  contenu::SourceDocuments calendrier;  ///< « /v1/pericope/calendar/… »
-  contenu::SourceDocuments bible;       ///< listes de livres et chapitres
-  contenu::SourceDocuments cantiques;   ///< « /v1/hira/… »
-  contenu::SourceDocuments liturgie;    ///< « /v1/liturgy/… »
-
-  /// Toutes les sources passent par l'API et son cache (`acces` doit survivre aux sources).
-  static SourcesConstruction depuis_api(const api::AccesApi& acces);
-};
-
 /// Construit le deck du culte décrit par `config`. Les textes locaux sont lus dans `textes_locaux`
 /// (le fichier de l'utilisateur, s'il y en a un). Les problèmes d'une étape deviennent des
 /// avertissements ; seuls une date invalide, un déroulement inconnu, l'échec du calendrier ou
 /// l'absence de péricope pour la date font échouer la construction, avec leur texte.
+/// Tous les documents (calendrier, livres et chapitres, cantiques, liturgie) viennent de `source`,
+/// par leur chemin de requête (« /v1/pericope/calendar/… », « /v1/hira/… », « /v1/liturgy/… »).
 Resultat<modele::Deck> construire_deck(const modele::Config& config,
                                        const std::optional<std::filesystem::path>& textes_locaux,
-                                       const SourcesConstruction& sources);
+                                       const contenu::SourceDocuments& source);
 
 /// La construction telle que les commandes la lancent : textes locaux du dossier de
 /// configuration `dossier_configuration`, documents de l'API (`acces`) obtenus d'avance

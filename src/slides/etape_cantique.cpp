@@ -70,7 +70,7 @@ void etape_cantique(Chantier& c, const std::string& specification, const std::st
                           {vide, champ, libelle_fr});
     return;
   }
-  auto resolu = contenu::resoudre_cantique(c.sources.cantiques, spec);
+  auto resolu = contenu::resoudre_cantique(c.source, spec);
   if (!resolu) {
     ajouter_avertissement(c.deck, fmt::format("{} ({}) : {}", libelle_fr, spec, resolu.error()),
                           {echec, champ, libelle_fr});

@@ -66,11 +66,11 @@ void ajouter_lecture(Chantier& c, const contenu::Etape& etape, const contenu::Le
 
 // Une référence libre : reconnue dans l'index des livres, puis chargée dans les deux langues.
 Resultat<contenu::Lecture> lecture_libre(const Chantier& c, const std::string& reference) {
-  auto index = contenu::index_des_livres(c.sources.bible);
+  auto index = contenu::index_des_livres(c.source);
   if (!index) return erreur(index.error());
   auto segments = contenu::lire_reference(reference, *index);
   if (!segments) return erreur(segments.error());
-  return contenu::charger_lecture(c.sources.bible, *segments, std::nullopt, std::nullopt);
+  return contenu::charger_lecture(c.source, *segments, std::nullopt, std::nullopt);
 }
 
 // Le champ du formulaire qui remplace la lecture `cle` de la péricope.
@@ -130,7 +130,7 @@ void etape_texte_liturgique(Chantier& c, const contenu::Etape& etape) {
     texte.fr = std::move(local->fr);
     texte.mg = std::move(local->mg);
   } else {
-    auto lu = contenu::texte_de_la_liturgie(liturgie_depuis(c.sources.liturgie), etape.cle, variante);
+    auto lu = contenu::texte_de_la_liturgie(liturgie_depuis(c.source), etape.cle, variante);
     if (!lu) {
       ajouter_avertissement(c.deck, fmt::format("{} : {}", etape.libelle_fr, lu.error()));
       return;
@@ -173,7 +173,7 @@ void etape_lecture(Chantier& c, const contenu::Etape& etape) {
                             fmt::format("Lecture « {} » sans versets dans la péricope {}", etape.cle, c.pericope.key));
       return;
     }
-    lecture = contenu::charger_lecture(c.sources.bible, segments, contenu::texte_membre(*fr, "label"),
+    lecture = contenu::charger_lecture(c.source, segments, contenu::texte_membre(*fr, "label"),
                                        mg ? std::optional(contenu::texte_membre(*mg, "label")) : std::nullopt);
   }
   if (!lecture) {

@@ -16,7 +16,7 @@ namespace orisande::slides {
 struct Chantier {
   modele::Deck& deck;
   const modele::Config& config;
-  const SourcesConstruction& sources;
+  const contenu::SourceDocuments& source;  ///< les documents de l'API, par chemin de requête
   const contenu::Pericope& pericope;
   const Json& textes_locaux;  ///< textes intégrés fusionnés avec ceux de l'utilisateur
 };

@@ -115,7 +115,7 @@ Resultat<Deck> construire_deck_precharge(const modele::Config& config,
       // Un document absent se lit comme vide : l'essai va aussi loin qu'il peut sans lui.
       return Json();
     };
-    auto deck = construire_deck(config, textes_locaux, SourcesConstruction{essai, essai, essai, essai});
+    auto deck = construire_deck(config, textes_locaux, essai);
     // Tout était là : cet essai est la construction elle-même.
     if (manquants.empty()) return deck;
     avancement.a_obtenir(manquants.size());

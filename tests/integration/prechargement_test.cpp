@@ -89,7 +89,7 @@ Issue construire(const Cas& cas, bool precharge, const std::function<void(std::s
 
   const auto config = config_exemple();
   auto deck = precharge ? construire_deck_precharge(config, std::nullopt, contenu::source_api(etat.acces), suivi)
-                        : construire_deck(config, std::nullopt, SourcesConstruction::depuis_api(etat.acces));
+                        : construire_deck(config, std::nullopt, contenu::source_api(etat.acces));
   Issue issue;
   issue.deck_ou_erreur = deck ? deck_en_json(*deck).dump(1) : "erreur : " + deck.error();
   issue.requetes = serveur.requetes_par_chemin();
