@@ -1,14 +1,16 @@
 // Fichier de culte (configuration JSON) : le texte d'un fichier chargé par `charger_config`.
 //
 // Vérifie : aucune exception ; l'échec commence par « Configuration illisible : » et reste de
-// l'UTF-8 valide ; le document est accepté exactement quand les règles de lecture l'acceptent
-// (vérifiées ici à part, membre par membre) ; une configuration lue, écrite puis relue est la
-// même, et son texte de fichier ne change plus.
+// l'UTF-8 valide ; un JSON lisible qui n'est pas un objet est refusé ; un objet refusé l'est au
+// nom d'un de ses membres connus, et remettre chaque membre nommé à sa valeur par défaut finit
+// toujours par un document accepté (les membres inconnus ne font rien refuser) ; une
+// configuration lue reprend chaque membre présent tel quel et la valeur par défaut des absents
+// (la date : le dimanche qui suit) ; un membre inconnu ajouté n'y change rien ; une configuration
+// lue, écrite puis relue est la même, et son texte de fichier ne change plus.
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <limits>
+#include <map>
 
 #include "commun/json.hpp"
 #include "commun/utf8.hpp"
@@ -20,59 +22,83 @@ namespace {
 using namespace orisande;
 using orisande::fuzz::cite;
 
+// Le mercredi 4 juin 2025 : le dimanche qui suit est le 8.
 constexpr std::chrono::year_month_day jour{std::chrono::year{2025}, std::chrono::month{6}, std::chrono::day{4}};
+constexpr const char* date_par_defaut = "2025-06-08";
 
-bool est_u32(const Json& v) {
-  return v.is_number_unsigned() && v.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max();
+// Le membre de premier niveau que nomme un refus « membre « nom… » : … », ou rien.
+std::optional<std::string> membre_refuse(std::string_view erreur) {
+  constexpr std::string_view debut = "membre « ";
+  if (!erreur.starts_with(debut)) return std::nullopt;
+  erreur.remove_prefix(debut.size());
+  return std::string(erreur.substr(0, std::min(erreur.find('.'), erreur.find(" »"))));
 }
 
-bool liste_de_textes(const Json& v) {
-  return v.is_array() && std::ranges::all_of(v, [](const Json& e) { return e.is_string(); });
+// Les champs texte d'une couverture, sans égard à leur ordre.
+std::map<std::string, std::string> champs(const Json& couverture) {
+  std::map<std::string, std::string> sortie;
+  for (const auto& [nom, valeur] : couverture.items()) sortie[nom] = valeur.get<std::string>();
+  return sortie;
 }
 
-// Les règles de lecture, écrites à part : membres connus du bon genre, null refusé sauf dans
-// les ajustements, membres inconnus ignorés.
-bool config_acceptable(const Json& d) {
-  if (!d.is_object()) return false;
-  for (const auto& [nom, v] : d.items()) {
-    if (nom == "date" || nom == "deroulement" || nom == "lecture_predication" || nom == "lecture_ancien_testament" ||
-        nom == "lecture_epitre" || nom == "lecture_evangile" || nom == "confession_de_foi" || nom == "paroisse" ||
-        nom == "logo") {
-      if (!v.is_string()) return false;
-    } else if (nom == "page_titre_cantiques" || nom == "refrain_apres_chaque_strophe") {
-      if (!v.is_boolean()) return false;
-    } else if (nom == "taille_minimale") {
-      if (!est_u32(v)) return false;
+// Un objet refusé : chaque refus nomme un membre connu, et remettre ce membre à sa valeur par
+// défaut le fait accepter ou refuser au nom d'un autre.
+void verifier_refus(Json document, std::string erreur) {
+  const Json defaut = modele::config_en_json(modele::config_defaut(jour));
+  for (std::size_t remis = 0;; ++remis) {
+    const auto nom = membre_refuse(erreur);
+    FUZZ_VERIFIER(nom && defaut.contains(*nom), "refus sans membre connu : " + cite(erreur));
+    FUZZ_VERIFIER(document.contains(*nom), "refus d'un membre absent : " + cite(erreur));
+    FUZZ_VERIFIER(remis < defaut.size(), "membre refusé deux fois : " + cite(erreur));
+    document[*nom] = defaut[*nom];
+    const auto relue = modele::lire_config(document, jour);
+    if (relue) return;
+    FUZZ_VERIFIER(membre_refuse(relue.error()) != nom,
+                  "membre remis par défaut encore refusé : " + cite(relue.error()));
+    erreur = relue.error();
+  }
+}
+
+// Une configuration lue : les membres présents tels quels, les absents par défaut.
+void verifier_lecture(const Json& document, const modele::Config& config) {
+  const Json forme = modele::config_en_json(config);
+  const Json defaut = modele::config_en_json(modele::config_defaut(jour));
+  FUZZ_VERIFIER(defaut.at("date") == date_par_defaut, defaut.dump());
+  for (const auto& [nom, valeur] : forme.items()) {
+    const auto present = document.find(nom);
+    if (present == document.end()) {
+      FUZZ_VERIFIER(valeur == defaut.at(nom), "membre absent « " + nom + " » : " + valeur.dump());
     } else if (nom == "cantiques") {
-      if (!v.is_object()) return false;
-      for (const auto& [moment, s] : v.items()) {
-        if (moment == "offrandes" || moment == "annexes") {
-          if (!liste_de_textes(s)) return false;
-        } else if (moment == "prelude" || moment == "ouverture" || moment == "evangile" ||
-                   moment == "avant_predication" || moment == "apres_predication" || moment == "fin_actes" ||
-                   moment == "finale") {
-          if (!s.is_string()) return false;
-        }
+      for (const auto& [moment, v] : valeur.items()) {
+        const auto lu = present->find(moment);
+        FUZZ_VERIFIER(v == (lu == present->end() ? defaut.at(nom).at(moment) : *lu), "cantiques." + moment);
       }
     } else if (nom == "ajustements") {
-      if (!v.is_object()) return false;
-      for (const auto& [cle, a] : v.items()) {
-        if (!a.is_object()) return false;
-        for (const auto& [champ, x] : a.items()) {
-          if (x.is_null()) continue;
-          if (champ == "taille" && !est_u32(x)) return false;
-          if ((champ == "fr" || champ == "mg") && !liste_de_textes(x)) return false;
-          if (champ == "couverture") {
-            if (!x.is_object()) return false;
-            for (const auto& [k, t] : x.items()) {
-              if (!t.is_string()) return false;
-            }
-          }
+      FUZZ_VERIFIER(valeur.size() == present->size(), "ajustements perdus");
+      for (const auto& [cle, a] : present->items()) {
+        const auto ecrit = valeur.find(cle);
+        FUZZ_VERIFIER(ecrit != valeur.end(), "ajustement perdu : " + cite(cle));
+        for (const char* champ : {"taille", "fr", "mg"}) {
+          const auto lu = a.find(champ);
+          FUZZ_VERIFIER(ecrit->at(champ) == (lu == a.end() ? Json(nullptr) : *lu), cle + "." + champ);
+        }
+        const auto couverture = a.find("couverture");
+        if (couverture == a.end() || couverture->is_null()) {
+          FUZZ_VERIFIER(ecrit->at("couverture").is_null(), cle + ".couverture");
+        } else {
+          FUZZ_VERIFIER(champs(ecrit->at("couverture")) == champs(*couverture), cle + ".couverture");
         }
       }
+    } else {
+      FUZZ_VERIFIER(valeur == *present, "membre « " + nom + " » : " + valeur.dump());
     }
   }
-  return true;
+
+  // Un membre inconnu de plus ne change rien.
+  Json augmente = document;
+  augmente["membre_inconnu"] = Json::array({nullptr, 1.5, "x"});
+  const auto avec_inconnu = modele::lire_config(augmente, jour);
+  FUZZ_VERIFIER(avec_inconnu && modele::config_en_json(*avec_inconnu) == forme, "membre inconnu");
 }
 
 void essayer(std::string_view entree) {
@@ -81,18 +107,18 @@ void essayer(std::string_view entree) {
   if (!config) {
     FUZZ_VERIFIER(config.error().starts_with("Configuration illisible : "), cite(config.error()));
     FUZZ_VERIFIER(commun::utf8_valide(config.error()), cite(config.error()));
-    FUZZ_VERIFIER(!document || !config_acceptable(*document), "document acceptable refusé : " + cite(config.error()));
+    if (!document) return;
+    if (!document->is_object()) {
+      FUZZ_VERIFIER(config.error().starts_with("Configuration illisible : objet JSON attendu"), cite(config.error()));
+      return;
+    }
+    const auto refus = modele::lire_config(*document, jour);
+    FUZZ_VERIFIER(!refus, "document accepté par lire_config, refusé dans le fichier");
+    verifier_refus(*document, refus.error());
     return;
   }
-  FUZZ_VERIFIER(document && config_acceptable(*document), "document refusé par les règles, accepté par lire_config");
-
-  // Les membres présents sont repris tels quels.
-  if (const auto it = document->find("date"); it != document->end()) {
-    FUZZ_VERIFIER(config->date == it->get<std::string>(), cite(config->date));
-  }
-  if (const auto it = document->find("ajustements"); it != document->end()) {
-    FUZZ_VERIFIER(config->ajustements.size() == it->size(), "ajustements perdus");
-  }
+  FUZZ_VERIFIER(document && document->is_object(), "texte accepté sans être un objet JSON");
+  verifier_lecture(*document, *config);
 
   // Écrite puis relue : la même configuration, et le même texte de fichier.
   const std::string texte = modele::texte_fichier_config(*config);
