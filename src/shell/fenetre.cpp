@@ -28,6 +28,14 @@ std::string dossier_ui_du_developpeur(bool automation) {
   return dossier;
 }
 
+// Ctrl+R recharge la page servie depuis le dossier du développeur.
+gboolean touche_developpeur(GtkWidget* /*fenetre*/, GdkEventKey* evenement, gpointer vue) {
+  const bool ctrl = (evenement->state & GDK_CONTROL_MASK) != 0;
+  if (!ctrl || (evenement->keyval != GDK_KEY_r && evenement->keyval != GDK_KEY_R)) return FALSE;
+  webkit_web_view_reload_bypass_cache(WEBKIT_WEB_VIEW(vue));
+  return TRUE;
+}
+
 WebKitWebContext* creer_contexte_web(bool automation) {
   gchar* donnees = g_build_filename(g_get_user_data_dir(), commandes::id_application, nullptr);
   gchar* cache = g_build_filename(g_get_user_cache_dir(), commandes::id_application, "webkit", nullptr);
@@ -164,6 +172,9 @@ Fenetre::Fenetre(GtkApplication* application, const commandes::Etat& etat, const
   g_signal_connect(fenetre_, "window-state-event", G_CALLBACK(etat_change), this);
   g_signal_connect(fenetre_, "destroy", G_CALLBACK(detruite), this);
   g_signal_connect(vue_, "decide-policy", G_CALLBACK(decider), this);
+  if (!dossier_ui_du_developpeur(options.automation).empty()) {
+    g_signal_connect(fenetre_, "key-press-event", G_CALLBACK(touche_developpeur), vue_);
+  }
   g_signal_connect(vue_, "script-dialog", G_CALLBACK(dialogue_script), this);
   g_signal_connect(vue_, "close", G_CALLBACK(fermeture_demandee), this);
 
