@@ -20,7 +20,10 @@ function(orisande_suite nom dossier delai)
   # HOME et dossiers XDG temporaires pour tout le processus de la suite.
   add_executable(${nom} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/processus/maison_temporaire.cpp)
   target_link_libraries(${nom} PRIVATE orisande_support GTest::gtest_main Threads::Threads ${ARGN})
-  add_dependencies(${nom} orisande)
+  if(NOT dossier STREQUAL "unit")
+    # Seules les suites qui lancent le programme attendent sa construction (et celle de la fenêtre).
+    add_dependencies(${nom} orisande)
+  endif()
   gtest_discover_tests(${nom} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS ${dossier} TIMEOUT ${delai})
 endfunction()
