@@ -6,7 +6,7 @@
 // refrain jamais vide, au plus une strophe par élément de « stanzas » ; un rappel ajouté au début
 // ou à la fin ne change rien à la lecture, un refrain ajouté à la fin ne remplace pas le premier,
 // une strophe sans « marker » ajoutée à la fin prend le rang suivant ; la résolution échoue
-// exactement comme la spécification quand celle-ci est illisible, nomme le cantique quand son
+// exactement comme la lecture de l'entrée « 515:1-2 » quand elle est illisible, nomme le cantique quand son
 // document manque ; un cantique résolu porte le numéro demandé, ses strophes sont les strophes
 // malgaches choisies, toutes et dans l'ordre du document, chacune avec les lignes françaises de la
 // dernière strophe française de même numéro ; sans traduction, rien de français ; un titre
