@@ -26,11 +26,17 @@ class Accessibilite : public PageTest {
     }
     return js_async(R"(
       const fin = arguments[arguments.length - 1];
-      axe.run(document, { resultTypes: ["violations"] }).then(
+      // Un fondu d'apparition en cours fausserait le contraste mesuré : l'audit attend la fin
+      // des animations finies (les indicateurs qui tournent sans fin ne comptent pas).
+      const finies = document.getAnimations()
+        .filter((a) => a.effect && a.effect.getComputedTiming().iterations !== Infinity);
+      Promise.all(finies.map((a) => a.finished.catch(() => null)))
+        .then(() => axe.run(document, { resultTypes: ["violations"] })).then(
         (r) => fin(r.violations
           .filter((v) => v.impact === "serious" || v.impact === "critical")
           .map((v) => ({ regle: v.id, gravite: v.impact, aide: v.help,
-                         elements: v.nodes.slice(0, 4).map((n) => n.target.join(" ")) }))),
+                         elements: v.nodes.slice(0, 4).map((n) => n.target.join(" ") + " : " +
+                           n.any.concat(n.all, n.none).map((c) => c.message).join(" ")) }))),
         (e) => fin([{ regle: "axe", aide: String(e) }]));
     )");
   }
