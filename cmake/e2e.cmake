@@ -3,6 +3,7 @@
 # WebKit à la fois suffit à occuper une petite machine).
 file(GLOB ORISANDE_SOURCES_E2E CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
 add_executable(tests_e2e ${ORISANDE_SOURCES_E2E})
+orisande_code_de_test(tests_e2e)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 # gdk-pixbuf : lecture des pixels des captures d'écran.
 pkg_check_modules(PIXBUF REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0)

@@ -9,7 +9,12 @@ set_target_properties(orisande_fenetre PROPERTIES PREFIX "" OUTPUT_NAME "orisand
 target_link_libraries(orisande_fenetre PRIVATE orisande_commandes PkgConfig::GTK)
 orisande_graphe(shell commandes)
 # Le module garde pour lui sa copie du cœur : aucun symbole ne se mêle à ceux du programme.
-target_link_options(orisande_fenetre PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic -Wl,--no-undefined)
+target_link_options(orisande_fenetre PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic)
+# Sous clang, les sanitiseurs ne lient leur bibliothèque qu'au programme : le module en attend les
+# symboles du programme qui le charge. Partout ailleurs, aucun symbole ne reste à résoudre.
+if(NOT (ORISANDE_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+  target_link_options(orisande_fenetre PRIVATE -Wl,--no-undefined)
+endif()
 add_dependencies(orisande orisande_fenetre)
 
 # La page (ui/) et le script du pont, compilés dans le programme : aucun fichier n'est lu au lancement.

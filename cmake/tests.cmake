@@ -1,9 +1,17 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# Le code des tests se compile sans optimisation, quelle que soit la construction : il ne mesure
+# rien, et l'optimiser coûtait un bon tiers du temps de compilation des suites. Le code testé
+# garde les options de sa construction.
+function(orisande_code_de_test cible)
+  target_compile_options(${cible} PRIVATE -O0)
+endfunction()
+
 # Aides communes aux tests (serveur d'API de test, dossiers temporaires…).
 file(GLOB ORISANDE_SOURCES_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_library(orisande_support STATIC ${ORISANDE_SOURCES_SUPPORT})
+orisande_code_de_test(orisande_support)
 target_include_directories(orisande_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
 target_link_libraries(orisande_support PUBLIC orisande_coeur GTest::gtest)
 target_compile_definitions(orisande_support PUBLIC
@@ -20,6 +28,7 @@ function(orisande_suite nom dossier delai)
   # HOME et dossiers XDG temporaires pour tout le processus de la suite.
   add_executable(${nom} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/processus/maison_temporaire.cpp)
   target_link_libraries(${nom} PRIVATE orisande_support GTest::gtest_main Threads::Threads ${ARGN})
+  orisande_code_de_test(${nom})
   if(NOT dossier STREQUAL "unit")
     # Seules les suites qui lancent le programme attendent sa construction (et celle de la fenêtre).
     add_dependencies(${nom} orisande)

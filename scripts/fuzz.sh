@@ -12,7 +12,8 @@
 #   2. fuzzing court sur une copie du corpus dans un dossier temporaire (le corpus des sources
 #      ne grandit jamais ici) ; une faute fait échouer le script, et l'entrée fautive est
 #      montrée (chemin, octets en Base64) et gardée pour la rejouer.
-# Une ligne de bilan par cible donne son nombre d'exécutions.
+# Une ligne de bilan par cible donne son nombre d'exécutions. Les cibles passent ORISANDE_JOBS
+# à la fois (2 par défaut).
 set -euo pipefail
 
 racine=$(cd "$(dirname "$0")/.." && pwd)
@@ -68,66 +69,85 @@ montrer_fautes() {
 }
 
 debut=$(date +%s)
-echec=0
-bilan=()
-mapfile -t cibles < "$build/fuzz/cibles.txt"
-for cible in "${cibles[@]}"; do
-  binaire=$build/fuzz/$cible
-  corpus=$racine/fuzz/corpus/$cible
-  regressions=$racine/fuzz/regressions/$cible
-  options=(-print_final_stats=1 -timeout=10 -rss_limit_mb=2560)
+
+# Régression puis fuzzing court d'une cible ; sa ligne de bilan va dans $travail/CIBLE.bilan.
+# Code 1 : une faute (ses détails sont déjà sur la sortie d'erreur).
+traiter_cible() {
+  local cible=$1
+  local binaire=$build/fuzz/$cible
+  local corpus=$racine/fuzz/corpus/$cible
+  local regressions=$racine/fuzz/regressions/$cible
+  local bilan=$travail/$cible.bilan
+  local options=(-print_final_stats=1 -timeout=10 -rss_limit_mb=2560)
   [[ -f $racine/fuzz/dict/$cible.dict ]] && options+=("-dict=$racine/fuzz/dict/$cible.dict")
 
   # 1. Régression : chaque entrée du corpus et des fautes corrigées, rejouée une fois.
-  entrees=()
+  local entrees=() d f
   for d in "$corpus" "$regressions"; do
     [[ -d $d ]] && while IFS= read -r -d '' f; do entrees+=("$f"); done < <(find "$d" -type f -print0 | sort -z)
   done
-  journal=$travail/$cible.regression.log
+  local journal=$travail/$cible.regression.log
   if ((${#entrees[@]} == 0)); then
     echo "$cible : aucune entrée de régression (fuzz/corpus/$cible est vide)" >&2
-    echec=1
-    bilan+=("$cible : ÉCHEC, corpus vide")
-    echo "${bilan[-1]}"
-    continue
+    echo "$cible : ÉCHEC, corpus vide" >"$bilan"
+    return 1
   fi
   if ! "$binaire" "${options[@]}" "${entrees[@]}" >"$journal" 2>&1; then
     echo "=== $cible : faute en régression ===" >&2
     tail -n 60 "$journal" >&2
-    echec=1
-    garder_travail=1
-    bilan+=("$cible : ÉCHEC en régression (${#entrees[@]} entrées, journal $journal)")
-    echo "${bilan[-1]}"
-    continue
+    echo "$cible : ÉCHEC en régression (${#entrees[@]} entrées, journal $journal)" >"$bilan"
+    return 1
   fi
-  ligne="$cible : régression ${#entrees[@]} entrées sans faute"
+  local ligne="$cible : régression ${#entrees[@]} entrées sans faute"
 
   # 2. Fuzzing court sur une copie du corpus.
+  local code=0
   if ((secondes > 0)); then
-    copie=$travail/$cible/corpus
-    fautes=$travail/$cible/fautes
+    local copie=$travail/$cible/corpus
+    local fautes=$travail/$cible/fautes
     mkdir -p "$copie" "$fautes"
     cp -r "$corpus"/. "$copie"/
     journal=$travail/$cible.fuzz.log
     if "$binaire" "${options[@]}" -max_total_time="$secondes" -artifact_prefix="$fautes/" "$copie" >"$journal" 2>&1; then
       ligne+=" ; fuzzing ${secondes} s : $(executions "$journal") exécutions, aucune faute"
     else
-      echo "=== $cible : faute trouvée en fuzzing ===" >&2
-      grep -E "ERROR|SUMMARY|runtime error|propriété fausse|^    #[0-9]" "$journal" | head -n 40 >&2 || true
-      montrer_fautes "$fautes" "$binaire" >&2 || true
-      echec=1
-      garder_travail=1
+      {
+        echo "=== $cible : faute trouvée en fuzzing ==="
+        grep -E "ERROR|SUMMARY|runtime error|propriété fausse|^    #[0-9]" "$journal" | head -n 40 || true
+        montrer_fautes "$fautes" "$binaire" || true
+      } >&2
       ligne+=" ; ÉCHEC en fuzzing après $(executions "$journal") exécutions (journal $journal)"
+      code=1
     fi
   fi
-  echo "$ligne"
-  bilan+=("$ligne")
+  echo "$ligne" >"$bilan"
+  return $code
+}
+
+# Les cibles passent `jobs` à la fois : chacune n'occupe qu'un cœur.
+echec=0
+mapfile -t cibles < "$build/fuzz/cibles.txt"
+en_cours=0
+for cible in "${cibles[@]}"; do
+  if ((en_cours >= jobs)); then
+    wait -n || echec=1
+    en_cours=$((en_cours - 1))
+  fi
+  traiter_cible "$cible" &
+  en_cours=$((en_cours + 1))
+done
+while ((en_cours > 0)); do
+  wait -n || echec=1
+  en_cours=$((en_cours - 1))
 done
 
 echo
 echo "Bilan du fuzzing ($(($(date +%s) - debut)) s) :"
-printf '  %s\n' "${bilan[@]}"
+for cible in "${cibles[@]}"; do
+  echo "  $(cat "$travail/$cible.bilan" 2>/dev/null || echo "$cible : ÉCHEC, aucun bilan")"
+done
 if ((echec)); then
+  garder_travail=1
   echo "Journaux et entrées fautives gardés dans $travail" >&2
   exit 1
 fi

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,12 +53,22 @@ int lancer_fenetre(int argc, char** argv) {
   return lancer(argc, argv);
 }
 
+// Une commande ne vit que quelques dizaines de millisecondes : la mémoire qu'elle rend reste à
+// son tas pour la suite. Sinon chaque état Deflate du PPTX (plus de 256 Kio par entrée) était
+// demandé au système puis rendu, et l'export passait un quart de son temps en fautes de page.
+void garder_la_memoire_rendue() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   const std::vector<std::string> mots(argv + 1, argv + argc);
-  const int code = orisande::cli::demande_fenetre(mots) ? lancer_fenetre(argc, argv) : orisande::cli::executer(mots);
+  const bool fenetre = orisande::cli::demande_fenetre(mots);
+  if (!fenetre) garder_la_memoire_rendue();
+  const int code = fenetre ? lancer_fenetre(argc, argv) : orisande::cli::executer(mots);
   curl_global_cleanup();
   return code;
 }

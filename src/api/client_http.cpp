@@ -1,6 +1,7 @@
 #include "api/client_http.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,6 +81,16 @@ std::optional<std::string> fichier_de_l_url(const std::string& url) {
   return fichier;
 }
 
+EchecHttp fichier_absent() { return {EchecHttp::Genre::absent, texte_erreur_curl(CURLE_REMOTE_FILE_NOT_FOUND)}; }
+
+// L'échec d'ouverture ou de lecture d'un fichier de données locales, d'après `errno`.
+EchecHttp echec_systeme(int numero) {
+  // Un élément du chemin qui n'est pas un dossier, ou un nom trop long pour exister : aucun
+  // fichier ne répond à cette URL, comme quand il manque.
+  if (numero == ENOENT || numero == ENOTDIR || numero == ENAMETOOLONG) return fichier_absent();
+  return {EchecHttp::Genre::connexion, commun::texte_systeme(numero)};
+}
+
 // libcurl ne dit pas pourquoi le fichier d'une URL « file:// » ne s'ouvre pas (son texte le
 // nomme et confond l'absence avec un refus) : on le rouvre pour lire la raison du système.
 // Rien si l'ouverture réussit cette fois-ci ou si l'URL ne désigne pas de fichier.
@@ -92,14 +103,13 @@ std::optional<EchecHttp> echec_fichier_local(const std::string& url) {
     ::close(fd);
     return std::nullopt;
   }
-  const int numero = errno;
-  // Un élément du chemin qui n'est pas un dossier, ou un nom trop long pour exister : aucun
-  // fichier ne répond à cette URL, comme quand il manque.
-  if (numero == ENOENT || numero == ENOTDIR || numero == ENAMETOOLONG) {
-    return EchecHttp{EchecHttp::Genre::absent, texte_erreur_curl(CURLE_REMOTE_FILE_NOT_FOUND)};
-  }
-  return EchecHttp{EchecHttp::Genre::connexion, commun::texte_systeme(numero)};
+  return echec_systeme(errno);
 }
+
+struct Descripteur {
+  int fd;
+  ~Descripteur() { ::close(fd); }
+};
 
 void initialiser_libcurl() {
   // Le programme l'a déjà fait dans main ; les tests et bancs d'essai passent par ici.
@@ -178,6 +188,32 @@ Resultat<std::shared_ptr<const ClientHttp>> ClientHttp::creer(const DelaisHttp& 
   curl_share_setopt(client->partage_, CURLSHOPT_UNLOCKFUNC, &ClientHttp::deverrouiller);
   curl_share_setopt(client->partage_, CURLSHOPT_USERDATA, client.get());
   return std::shared_ptr<const ClientHttp>(std::move(client));
+}
+
+std::expected<ReponseHttp, EchecHttp> lire_url_fichier(const std::string& url) {
+  const auto fichier = url.find('\0') == std::string::npos ? fichier_de_l_url(url) : std::nullopt;
+  if (!fichier) return std::unexpected(EchecHttp{EchecHttp::Genre::connexion, texte_erreur_curl(CURLE_URL_MALFORMAT)});
+  // Sans blocage : un tube nommé ne fait pas attendre un écrivain.
+  const int fd = ::open(fichier->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(echec_systeme(errno));
+  const Descripteur garde{fd};
+  struct stat etat{};
+  if (::fstat(fd, &etat) != 0) return std::unexpected(echec_systeme(errno));
+  // Un dossier, un tube ou un périphérique n'est pas un document : rien ne répond à cette URL.
+  if (!S_ISREG(etat.st_mode)) return std::unexpected(fichier_absent());
+  ReponseHttp reponse;
+  reponse.corps.reserve(static_cast<std::size_t>(etat.st_size));
+  std::array<char, 65536> tampon{};
+  for (;;) {
+    const ssize_t lus = ::read(fd, tampon.data(), tampon.size());
+    if (lus == 0) break;
+    if (lus < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(echec_systeme(errno));
+    }
+    reponse.corps.append(tampon.data(), static_cast<std::size_t>(lus));
+  }
+  return reponse;
 }
 
 std::expected<ReponseHttp, EchecHttp> ClientHttp::obtenir(const std::string& url,

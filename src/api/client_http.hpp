@@ -50,6 +50,11 @@ struct DelaisHttp {
 /// leurs textes dans `ClientHttp::obtenir`, qui sait lequel a expiré.
 std::string texte_erreur_curl(CURLcode code);
 
+/// Le corps du fichier d'une URL « file:// » (statut 0), lu directement : ni client HTTP, ni
+/// fil, ni socket. Les descriptions d'échec sont celles de `ClientHttp::obtenir` : « fichier
+/// introuvable » (genre `absent`, aussi pour un dossier ou un tube) ou le texte du système.
+std::expected<ReponseHttp, EchecHttp> lire_url_fichier(const std::string& url);
+
 /// Client HTTP unique d'un lancement : agent « orisande », délais de `DelaisHttp`,
 /// redirections suivies, TLS vérifié. Connexions, DNS et sessions TLS sont partagés entre
 /// les requêtes et les fils (verrous internes) ; chaque requête a sa propre poignée.

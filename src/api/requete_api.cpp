@@ -22,10 +22,12 @@ std::string detail_erreur(const std::string& corps) {
 
 }  // namespace
 
+bool donnees_locales(const AccesApi& acces) { return acces.base_api.starts_with("file://"); }
+
 Resultat<Json> requete_api(const AccesApi& acces, std::string_view chemin) {
   // Les documents d'une base « file:// » sont déjà sur le disque : le cache ne garde que ce
   // qu'une vraie API a répondu, et ne sert jamais les données de démonstration à une autre base.
-  const bool locale = acces.base_api.starts_with("file://");
+  const bool locale = donnees_locales(acces);
   const auto fichier = acces.dossier_cache / nom_fichier_cache(chemin);
   if (!locale) {
     if (auto gardee = lire_cache(fichier)) return std::move(*gardee);
@@ -44,8 +46,9 @@ Resultat<Json> requete_api(const AccesApi& acces, std::string_view chemin) {
     if (echec.genre == EchecHttp::Genre::corps) return erreur(echec.description);
     return erreur(fmt::format("Connexion impossible à {} : {}", url, echec.description));
   };
-  if (!acces.client_api) return echec_transport({EchecHttp::Genre::connexion, "client http"});
-  auto reponse = acces.client_api->obtenir(url, {"Accept: application/json"});
+  // Les données locales se lisent directement : ni client HTTP, ni fil, ni socket.
+  if (!locale && !acces.client_api) return echec_transport({EchecHttp::Genre::connexion, "client http"});
+  auto reponse = locale ? lire_url_fichier(url) : acces.client_api->obtenir(url, {"Accept: application/json"});
   if (!reponse) return echec_transport(reponse.error());
 
   // Un échappement « \ud800 » isolé se lit comme un octet invalide : U+FFFD à sa place.

@@ -23,6 +23,10 @@ struct AccesApi {
   std::shared_ptr<const ClientHttp> client_api;
 };
 
+/// Vrai quand la base de `acces` est un dossier de la machine (« file:// ») : ses documents se
+/// lisent sur le disque, sans client HTTP ni cache.
+bool donnees_locales(const AccesApi& acces);
+
 /// Le document JSON du chemin de requête `chemin` (« /v1/… »), servi par le cache disque quand
 /// il y est, sinon demandé à `acces.base_api + chemin` puis mis en cache s'il est valide.
 /// Échecs : « Connexion impossible à {} : {} » (URL complète), « HTTP {} sur {} : {} »,
@@ -30,7 +34,8 @@ struct AccesApi {
 /// Sur une base « file:// » (les données locales), aucun échec ne nomme un fichier de la
 /// machine : un document qui manque donne « Document absent des données locales : {} », tout
 /// autre échec de lecture « Document illisible dans les données locales : {} ({}) » (chemin de
-/// requête ; raison du système ou du client HTTP). Sûr depuis plusieurs fils.
+/// requête ; raison du système) ; ces documents se lisent sans client HTTP. Sûr depuis
+/// plusieurs fils.
 Resultat<Json> requete_api(const AccesApi& acces, std::string_view chemin);
 
 }  // namespace orisande::api

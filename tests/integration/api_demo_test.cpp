@@ -204,7 +204,7 @@ TEST_F(DemoComplete, LivresCantiquesEtLiturgie) {
         priere += (priere.empty() ? "" : " ") + textes::nettoyer_texte(ligne.substr(1));
       }
     }
-    EXPECT_EQ(priere, integres["notre_pere"][langue]);
+    EXPECT_EQ(priere, integres["notre_pere"][langue].get<std::string>());
   }
 }
 

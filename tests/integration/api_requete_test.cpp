@@ -311,7 +311,7 @@ TEST_F(RequeteApi, DonneesLocalesSansCheminDeLaMachine) {
       {"/v1/boucle", "Document illisible dans les données locales : /v1/boucle (Trop de liens symboliques)"},
       {"/v1/casse",
        "JSON invalide sur /v1/casse : ligne 1, colonne 15 : fin du texte inattendue : guillemet fermant manquant"},
-      {"/v1/hira/mg", "JSON invalide sur /v1/hira/mg : ligne 1, colonne 1 : document vide"},
+      {"/v1/hira/mg", "Document absent des données locales : /v1/hira/mg"},  // un dossier
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.chemin.substr(0, 20));
@@ -332,12 +332,12 @@ TEST_F(RequeteApi, DonneesLocalesSansCheminDeLaMachine) {
     EXPECT_FALSE(fs::exists(fichier_cache(c.chemin), ec));
   }
 
-  // Sans client HTTP non plus, aucun fichier nommé.
+  // Les données locales se lisent sans client HTTP.
   api::AccesApi sans_client = local.acces;
   sans_client.client_api.reset();
   auto valeur = requete_api(sans_client, "/v1/hira/mg/13");
-  ASSERT_FALSE(valeur) << valeur->dump();
-  EXPECT_EQ(valeur.error(), "Document illisible dans les données locales : /v1/hira/mg/13 (client http)");
+  ASSERT_TRUE(valeur) << valeur.error();
+  EXPECT_EQ((*valeur)["title"], "local");
 }
 
 TEST_F(RequeteApi, SansClientHttpSurLApi) {

@@ -161,6 +161,21 @@ TEST(ExportLigneDeCommande, ExempleDesDonneesDeDemonstration) {
 
 // Le déroulement livré a toujours une couverture : un deck vide ne vient que d'ailleurs, et
 // l'export le refuse avant d'ouvrir le dialogue.
+// Les données locales se lisent sur le disque : un export ne lance ni fil ni socket (ni client
+// HTTP, ni résolveur de noms), ce que strace voit dans les appels système du processus.
+TEST(ExportLigneDeCommande, DonneesLocalesSansFilNiSocket) {
+  test::DossierTemporaire dossier;
+  const auto r = test::lancer_programme(
+      "/usr/bin/strace",
+      {"-f", "-qq", "-o", "appels.txt", "-e", "signal=none", "-e", "trace=clone,clone3,fork,vfork,socket,socketpair",
+       ORISANDE_BINAIRE, "exporter", exemple.string(), "-o", "culte.pptx"},
+      dossier.chemin(), {{"ORISANDE_API", std::nullopt}});
+  ASSERT_EQ(r.code, 0) << r.erreurs;
+  ASSERT_TRUE(fs::exists(dossier.chemin() / "culte.pptx"));
+  // Une ligne par appel suivi : aucune n'est attendue.
+  EXPECT_EQ(test::lire_texte(dossier.chemin() / "appels.txt"), "");
+}
+
 TEST(ExportCommande, DeckSansSlideRefuseSansDialogue) {
   modele::Deck vide;
   vide.nom_fichier = "Culte_2025-06-01_dimanche_vi_ad_paques.pptx";
@@ -224,7 +239,7 @@ TEST(ExportLigneDeCommande, JourBlancAccentsLisibles) {
       const auto lue = slides::couleurs::lire_couleur(hex);
       ASSERT_TRUE(lue) << hex;
       EXPECT_GE(slides::couleurs::contraste(*lue, blanc), 4.5) << hex;
-      EXPECT_EQ("#" + hex, deck["accent_hex"]);  // la couleur même que l'aperçu reçoit
+      EXPECT_EQ("#" + hex, deck["accent_hex"].get<std::string>());  // la couleur même que l'aperçu reçoit
     }
   }
 }
