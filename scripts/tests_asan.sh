@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Construit Orisande avec ASan et UBSan (préréglage « asan » : Debug, avertissements bloquants)
-# dans build-asan/ et y lance les suites unitaires et d'intégration. La fenêtre réelle (e2e) et
-# l'installation restent à la version publiée : WebKit lui-même y signale des fuites.
+# Construit Orisande avec ASan et UBSan (préréglage « asan » : clang-19, -O1, avertissements
+# bloquants, cibles de fuzzing comprises) dans build-asan/ et y lance les suites unitaires et
+# d'intégration. La fenêtre réelle (e2e) et l'installation restent à la version publiée : WebKit
+# lui-même y signale des fuites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset asan
