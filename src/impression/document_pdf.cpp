@@ -8,10 +8,10 @@ namespace orisande::impression {
 
 namespace {
 
-// Les polices de la machine dans l'ordre de préférence : Liberation, plus étroite (un culte
-// chargé tient sur une page avec les titres entiers des cantiques), sinon DejaVu.
+// Les polices de la machine dans l'ordre de préférence : DejaVu, dont les diacritiques
+// combinants se posent sur leur lettre (le « n̈ » malgache se copie tel quel), sinon Liberation.
 const char* nom_famille(Famille famille) {
-  return famille == Famille::serif ? "Liberation Serif,DejaVu Serif,serif" : "Liberation Sans,DejaVu Sans,sans-serif";
+  return famille == Famille::serif ? "DejaVu Serif,Liberation Serif,serif" : "DejaVu Sans,Liberation Sans,sans-serif";
 }
 
 cairo_status_t ecrire_dans(void* destination, const unsigned char* donnees, unsigned int longueur) {
@@ -77,6 +77,8 @@ Bloc DocumentPdf::bloc(const std::vector<Morceau>& morceaux, double largeur, Ali
     ajouter(attributs, pango_attr_size_new(static_cast<int>(m.police.taille * PANGO_SCALE)), debut, fin);
     ajouter(attributs, pango_attr_style_new(m.police.italique ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL), debut, fin);
     ajouter(attributs, pango_attr_weight_new(m.police.gras ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL), debut, fin);
+    // Le texte courant en DejaVu Serif étroite : un culte chargé tient sur une page, titres entiers.
+    if (m.police.famille == Famille::serif) ajouter(attributs, pango_attr_stretch_new(PANGO_STRETCH_CONDENSED), debut, fin);
   }
   // Sans ligature, le texte extrait du PDF est celui qui a été écrit (« affligé », « fin »).
   ajouter(attributs, pango_attr_font_features_new("liga=0, clig=0, dlig=0"), 0, texte.size());

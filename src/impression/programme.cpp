@@ -13,9 +13,9 @@ namespace orisande::impression {
 namespace {
 
 constexpr double taille_normale = 11;
-constexpr double taille_plancher = 8;
+constexpr double taille_plancher = 7;
 // La colonne des noms d'étapes ; les cantiques et les lectures s'alignent à sa droite.
-constexpr double largeur_noms = 0.39 * largeur_utile;
+constexpr double largeur_noms = 0.40 * largeur_utile;
 constexpr double goutiere = 10;
 constexpr double largeur_details = largeur_utile - largeur_noms - goutiere;
 
@@ -55,7 +55,7 @@ std::vector<Ligne> lignes_du_culte(const modele::Deck& deck, double taille) {
       if (const auto strophes = strophes_annoncees(c.strophes); !strophes.empty()) annonce += " · " + strophes;
       l.details.push_back({annonce, serif(taille, false, true)});
       // Les titres, un peu plus petits que le numéro qu'on cherche des yeux.
-      const double petite = taille * 0.9;
+      const double petite = taille * 0.85;
       if (!c.titre_fr.empty()) l.details.push_back({"  " + c.titre_fr, serif(petite)});
       if (!c.titre_mg.empty()) {
         l.details.push_back({c.titre_fr.empty() ? "  " : " · ", serif(petite)});
@@ -92,11 +92,11 @@ std::vector<Element> en_tete(const DocumentPdf& doc, const EnTete& e) {
     el.avant = avant;
     elements.push_back(std::move(el));
   };
-  if (!e.paroisse.empty()) centre({{e.paroisse, sans(17, false, true)}}, 0);
+  if (!e.paroisse.empty()) centre({{e.paroisse, sans(16, false, true)}}, 0);
   centre({{e.sous_fr, sans(10)}, {" · ", sans(10)}, {e.sous_mg, sans(10, true)}}, elements.empty() ? 0 : 4);
   centre({{e.date_fr, serif(12)}, {"  ·  ", serif(12)}, {e.date_mg, serif(12, true)}}, 8);
-  if (!e.titre_fr.empty()) centre({{e.titre_fr, serif(15, false, true)}}, 6);
-  if (!e.titre_mg.empty()) centre({{e.titre_mg, serif(13, true)}}, 1);
+  if (!e.titre_fr.empty()) centre({{e.titre_fr, serif(14, false, true)}}, 5);
+  if (!e.titre_mg.empty()) centre({{e.titre_mg, serif(12, true)}}, 1);
   if (!e.theme.empty()) centre({{e.theme, serif(11, true)}}, 5);
   if (!e.couleur.empty()) centre({{e.couleur, serif(9)}}, 2);
   return elements;

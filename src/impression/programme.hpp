@@ -17,7 +17,7 @@ namespace orisande::impression {
 std::string strophes_annoncees(const std::vector<modele::StropheEtape>& strophes);
 
 /// Le PDF du programme (A4 portrait) du deck construit, titré `titre` dans ses métadonnées.
-/// Le texte rapetisse jusqu'à 8 points pour tenir sur une page, puis passe aux pages suivantes.
+/// Le texte rapetisse jusqu'à 7 points pour tenir sur une page, puis passe aux pages suivantes.
 /// Échecs : « Étape « {} » : trop longue pour une page du programme, même en {} points. »,
 /// « PDF impossible : {} » (texte de cairo).
 Resultat<std::string> programme_pdf(const modele::Deck& deck, std::string_view titre);
