@@ -78,7 +78,8 @@ Bloc DocumentPdf::bloc(const std::vector<Morceau>& morceaux, double largeur, Ali
     ajouter(attributs, pango_attr_style_new(m.police.italique ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL), debut, fin);
     ajouter(attributs, pango_attr_weight_new(m.police.gras ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL), debut, fin);
     // Le texte courant en DejaVu Serif étroite : un culte chargé tient sur une page, titres entiers.
-    if (m.police.famille == Famille::serif) ajouter(attributs, pango_attr_stretch_new(PANGO_STRETCH_CONDENSED), debut, fin);
+    if (m.police.famille == Famille::serif)
+      ajouter(attributs, pango_attr_stretch_new(PANGO_STRETCH_CONDENSED), debut, fin);
   }
   // Sans ligature, le texte extrait du PDF est celui qui a été écrit (« affligé », « fin »).
   ajouter(attributs, pango_attr_font_features_new("liga=0, clig=0, dlig=0"), 0, texte.size());
@@ -88,9 +89,10 @@ Bloc DocumentPdf::bloc(const std::vector<Morceau>& morceaux, double largeur, Ali
   pango_layout_set_width(mise_en_forme, static_cast<int>(largeur * PANGO_SCALE));
   pango_layout_set_wrap(mise_en_forme, PANGO_WRAP_WORD_CHAR);
   if (retrait > 0) pango_layout_set_indent(mise_en_forme, static_cast<int>(-retrait * PANGO_SCALE));
-  pango_layout_set_alignment(mise_en_forme, alignement == Alignement::centre   ? PANGO_ALIGN_CENTER
-                                            : alignement == Alignement::droite ? PANGO_ALIGN_RIGHT
-                                                                               : PANGO_ALIGN_LEFT);
+  PangoAlignment alignement_pango = PANGO_ALIGN_LEFT;
+  if (alignement == Alignement::centre) alignement_pango = PANGO_ALIGN_CENTER;
+  if (alignement == Alignement::droite) alignement_pango = PANGO_ALIGN_RIGHT;
+  pango_layout_set_alignment(mise_en_forme, alignement_pango);
   return Bloc(mise_en_forme);
 }
 

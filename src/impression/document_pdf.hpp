@@ -18,8 +18,8 @@ namespace orisande::impression {
 inline constexpr double largeur_page = 595.276;
 inline constexpr double hauteur_page = 841.89;
 inline constexpr double marge_page = 18.0 / 25.4 * 72.0;
-inline constexpr double largeur_utile = largeur_page - 2 * marge_page;
-inline constexpr double hauteur_utile = hauteur_page - 2 * marge_page;
+inline constexpr double largeur_utile = largeur_page - (2 * marge_page);
+inline constexpr double hauteur_utile = hauteur_page - (2 * marge_page);
 
 /// Texte courant en serif, titres en sans-serif.
 enum class Famille { serif, sans };

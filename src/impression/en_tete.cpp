@@ -16,8 +16,8 @@ std::string texte_de(const Json& objet, const char* nom) {
 EnTete en_tete_du_culte(const modele::Deck& deck) {
   for (const auto& slide : deck.slides) {
     if (const auto* c = std::get_if<modele::Couverture>(&slide.contenu)) {
-      return {c->paroisse, c->sous_fr, c->sous_mg, c->date_fr, c->date_mg, c->titre_fr, c->titre_mg, c->theme,
-              c->couleur};
+      return {c->paroisse, c->sous_fr,  c->sous_mg, c->date_fr, c->date_mg,
+              c->titre_fr, c->titre_mg, c->theme,   c->couleur};
     }
   }
   EnTete e;

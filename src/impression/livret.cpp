@@ -58,8 +58,9 @@ std::vector<Piece> morceaux_du_cantique(const DocumentPdf& doc, const modele::En
                          {e.mg, {Famille::sans, taille * 0.8, true}}},
                         largeur_utile - largeur_numero),
                x_fr, 0);
-  const double y_titres = titre.hauteur + taille * 0.2;
-  ajouter_bloc(titre, doc.bloc({{std::to_string(c.numero), {Famille::sans, taille * 1.15, false, true}}}, largeur_numero),
+  const double y_titres = titre.hauteur + (taille * 0.2);
+  ajouter_bloc(titre,
+               doc.bloc({{std::to_string(c.numero), {Famille::sans, taille * 1.15, false, true}}}, largeur_numero),
                marge_page, y_titres);
   ajouter_bloc(titre, doc.bloc({{c.titre_fr, {Famille::sans, taille * 1.15, false, true}}}, largeur_colonne), x_fr,
                y_titres);
@@ -104,10 +105,11 @@ std::optional<std::string> trop_grand(const std::vector<Piece>& morceaux) {
 std::vector<Piece> en_tete(const DocumentPdf& doc, const EnTete& e) {
   Piece m;
   const Police grande{Famille::sans, 15, false, true};
-  ajouter_bloc(m,
-               doc.bloc({{"Livret des chants", grande}, {"  ·  ", grande}, {"Bokin-kira", {Famille::sans, 15, true, true}}},
-                        largeur_utile, Alignement::centre),
-               marge_page, 0);
+  ajouter_bloc(
+      m,
+      doc.bloc({{"Livret des chants", grande}, {"  ·  ", grande}, {"Bokin-kira", {Famille::sans, 15, true, true}}},
+               largeur_utile, Alignement::centre),
+      marge_page, 0);
   std::vector<Morceau> ligne;
   if (!e.paroisse.empty()) ligne.push_back({e.paroisse + "  ·  ", {Famille::serif, 10.5}});
   ligne.push_back({e.date_fr, {Famille::serif, 10.5}});
@@ -156,7 +158,7 @@ Resultat<std::string> livret_pdf(const modele::Deck& deck, std::string_view titr
     } else if (!haut_de_page) {
       y += m.avant;
     }
-    if (m.titre && y > marge_page) doc.trait(marge_page, largeur_page - marge_page, y - m.avant * 0.45, 0.4);
+    if (m.titre && y > marge_page) doc.trait(marge_page, largeur_page - marge_page, y - (m.avant * 0.45), 0.4);
     for (std::size_t k = 0; k < m.blocs.size(); ++k) doc.poser(m.blocs[k].first, m.blocs[k].second, y + m.decalages[k]);
     y += m.hauteur;
   }

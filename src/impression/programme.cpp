@@ -83,7 +83,7 @@ struct Element {
 
 std::vector<Element> en_tete(const DocumentPdf& doc, const EnTete& e) {
   std::vector<Element> elements;
-  const auto centre = [&](std::vector<Morceau> morceaux, double avant) {
+  const auto centre = [&](const std::vector<Morceau>& morceaux, double avant) {
     Bloc b = doc.bloc(morceaux, largeur_utile, Alignement::centre);
     const double h = b.hauteur();
     Element el;
@@ -162,13 +162,23 @@ Resultat<std::string> programme_pdf(const modele::Deck& deck, std::string_view t
   auto tete = en_tete(doc, en_tete_du_culte(deck));
   const double hauteur_tete = hauteur_totale(tete) + 6;
 
-  // La plus grande taille qui tient sur une page, par demi-points, jusqu'au plancher.
+  // La plus grande taille qui tient sur une page, par demi-points, jusqu'au plancher : la taille
+  // normale d'abord (un dimanche ordinaire), puis par dichotomie, chaque essai mettant en forme
+  // tout le programme.
+  const auto tient = [&](double t) {
+    return hauteur_tete + hauteur_totale(corps(doc, lignes_du_culte(deck, t), t)) <= hauteur_utile;
+  };
   double taille = taille_normale;
-  std::vector<Element> elements = corps(doc, lignes_du_culte(deck, taille), taille);
-  while (hauteur_tete + hauteur_totale(elements) > hauteur_utile && taille > taille_plancher) {
-    taille -= 0.5;
-    elements = corps(doc, lignes_du_culte(deck, taille), taille);
+  if (!tient(taille)) {
+    int bas = 0;  // en demi-points au-dessus du plancher ; `haut` ne tient pas
+    int haut = static_cast<int>((taille_normale - taille_plancher) * 2);
+    while (haut - bas > 1) {
+      const int milieu = (bas + haut) / 2;
+      (tient(taille_plancher + (milieu / 2.0)) ? bas : haut) = milieu;
+    }
+    taille = taille_plancher + (bas / 2.0);
   }
+  const std::vector<Element> elements = corps(doc, lignes_du_culte(deck, taille), taille);
   const auto lignes = lignes_du_culte(deck, taille);
   for (std::size_t i = 0; i < elements.size(); ++i) {
     if (elements[i].hauteur > hauteur_utile) {
