@@ -84,7 +84,8 @@ Json deck_de(const fs::path& culte, const fs::path& dossier) {
 TEST(Impression, ProgrammeDuCulteDeDemonstration) {
   test::DossierTemporaire dossier;
   const Json deck = deck_de(exemple, dossier.chemin());
-  const auto r = test::lancer_orisande({"imprimer", exemple.string(), "-o", "programme.pdf"}, dossier.chemin(), sans_api);
+  const auto r =
+      test::lancer_orisande({"imprimer", exemple.string(), "-o", "programme.pdf"}, dossier.chemin(), sans_api);
   ASSERT_EQ(r.code, 0) << r.erreurs;
   EXPECT_TRUE(r.sortie.starts_with("programme.pdf\n")) << r.sortie;
   const fs::path pdf = dossier.chemin() / "programme.pdf";
@@ -189,8 +190,8 @@ TEST(Impression, LivretStrophesChoisiesEtFinsDePage) {
   };
   const auto toutes_175 = strophes_du(deck_entier);
 
-  const auto r =
-      test::lancer_orisande({"imprimer", choisies.string(), "-o", "livret.pdf", "--livret"}, dossier.chemin(), sans_api);
+  const auto r = test::lancer_orisande({"imprimer", choisies.string(), "-o", "livret.pdf", "--livret"},
+                                       dossier.chemin(), sans_api);
   ASSERT_EQ(r.code, 0) << r.erreurs;
   const fs::path pdf = dossier.chemin() / "livret.pdf";
   const std::string texte = sur_une_ligne(texte_pdf(pdf, dossier.chemin()));
@@ -205,7 +206,8 @@ TEST(Impression, LivretStrophesChoisiesEtFinsDePage) {
     }
     return std::vector<std::string>{};
   };
-  for (const auto& [numero, presente] : std::vector<std::pair<std::string, bool>>{{"1", true}, {"2", false}, {"3", true}}) {
+  for (const auto& [numero, presente] :
+       std::vector<std::pair<std::string, bool>>{{"1", true}, {"2", false}, {"3", true}}) {
     SCOPED_TRACE("strophe " + numero);
     const auto vers = strophe_175(numero);
     ASSERT_FALSE(vers.empty());
