@@ -65,6 +65,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ORISANDE_MAINTENEUR})
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Les polices du programme imprimé ne se lient pas : dpkg-shlibdeps ne les voit pas.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bilingual slides of a Lutheran Sunday service")
@@ -74,5 +76,6 @@ Sunday service. It fetches the readings of the day, the Bible passages in
 both languages, the hymns with their French translation and the fixed
 liturgical texts, assembles the service in order and splits every text into
 readable two-column slides, which can be previewed, corrected, projected full
-screen and exported as a PowerPoint presentation.")
+screen and exported as a PowerPoint presentation. The order of service and
+the full hymn texts also print as PDF documents for the congregation.")
 include(CPack)

@@ -40,11 +40,15 @@ Commandes :
   construire CULTE.json          affiche le deck (JSON) du culte enregistré dans CULTE.json.
   exporter CULTE.json -o SORTIE.pptx
                                  exporte le culte enregistré en présentation PowerPoint.
+  imprimer CULTE.json -o SORTIE.pdf [--livret]
+                                 imprime le programme du culte en PDF (A4) ; avec
+                                 --livret, le livret des chants (textes entiers FR | MG).
 
   help, aide                     affiche cette aide, comme --help.
 
-  Pour exporter, SORTIE peut être un dossier existant : le fichier y prend le nom proposé
-  (Culte_DATE_PERICOPE.pptx). Un nom sans aucune extension reçoit « .pptx ».
+  Pour exporter ou imprimer, SORTIE peut être un dossier existant : le fichier y prend le nom
+  proposé (Culte_DATE_PERICOPE.pptx, Programme_DATE_PERICOPE.pdf, Livret_DATE_PERICOPE.pdf).
+  Un nom sans aucune extension reçoit « .pptx » ou « .pdf ».
 
 Options :
   --choix CHEMIN   répond CHEMIN à chaque dialogue de fichier (sans elle : annulé)
@@ -241,6 +245,39 @@ int exporter(const Options& o) {
   return sortie_ok;
 }
 
+int imprimer(const Options& o) {
+  std::vector<std::string> mots;
+  std::optional<std::string> sortie;
+  bool livret = false;
+  for (std::size_t i = 1; i < o.mots.size(); ++i) {
+    if (o.mots[i] == "-o" || o.mots[i] == "--sortie") {
+      if (i + 1 >= o.mots.size()) return usage("l'option -o attend un chemin");
+      sortie = o.mots[++i];
+    } else if (o.mots[i] == "--livret") {
+      livret = true;
+    } else if (ressemble_a_une_option(o.mots[i])) {
+      return usage_option_inconnue(o.mots[i]);
+    } else {
+      mots.push_back(o.mots[i]);
+    }
+  }
+  if (mots.size() != 1 || !sortie) return usage("usage : orisande imprimer CULTE.json -o SORTIE.pdf [--livret]");
+  DialogueSortie dialogue(*sortie);
+  const auto resultat = commande_sur_culte(livret ? "imprimer_livret" : "imprimer_programme", mots[0],
+                                           Json{{"dossier", nullptr}}, dialogue);
+  if (!resultat) {
+    std::cerr << resultat.error() << '\n';
+    return sortie_refus;
+  }
+  std::cout << (*resultat)["chemin"].get<std::string>() << '\n';
+  const Json& avertissements = (*resultat)["avertissements"];
+  if (!avertissements.empty()) {
+    std::cout << "À vérifier :\n";
+    for (const auto& a : avertissements) std::cout << "- " << a.get<std::string>() << '\n';
+  }
+  return sortie_ok;
+}
+
 struct SousCommande {
   const char* nom;
   std::function<int(const Options&)> executer;
@@ -248,10 +285,8 @@ struct SousCommande {
 
 const std::vector<SousCommande>& sous_commandes() {
   static const std::vector<SousCommande> table = {
-      {"commande", commande},
-      {"commandes", lister_commandes},
-      {"construire", construire},
-      {"exporter", exporter},
+      {"commande", commande}, {"commandes", lister_commandes}, {"construire", construire},
+      {"exporter", exporter}, {"imprimer", imprimer},
   };
   return table;
 }

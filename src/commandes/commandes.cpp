@@ -11,6 +11,7 @@
 #include "commandes/commandes_contenu.hpp"
 #include "commandes/commandes_deck.hpp"
 #include "commandes/commandes_donnees.hpp"
+#include "commandes/commandes_impression.hpp"
 #include "commandes/commandes_logo.hpp"
 #include "commandes/lecture_arguments.hpp"
 #include "commun/utf8.hpp"
@@ -47,6 +48,8 @@ const std::vector<Commande>& table_des_commandes() {
       commande<&commande_choisir_logo>("choisir_logo", async),
       avec_progression(commande<&commande_construire>("construire", async, {"config"})),
       avec_progression(commande<&commande_exporter_pptx>("exporter_pptx", async, {"config", "dossier"})),
+      avec_progression(commande<&commande_imprimer_programme>("imprimer_programme", async, {"config", "dossier"})),
+      avec_progression(commande<&commande_imprimer_livret>("imprimer_livret", async, {"config", "dossier"})),
   };
   return table;
 }

@@ -30,7 +30,7 @@ void ajouter_etape(Deck& deck, const std::string& section_fr, const std::string&
     slide.contenu = std::move(contenus[n - 1]);
     deck.slides.push_back(std::move(slide));
   }
-  deck.plan.push_back({section_fr, section_mg, debut, nombre});
+  deck.plan.push_back({section_fr, section_mg, debut, nombre, std::nullopt, std::nullopt});
 }
 
 void ajouter_avertissement(Deck& deck, std::string texte, Signalement signalement) {

@@ -69,12 +69,38 @@ struct Slide {
   Contenu contenu;
 };
 
+/// Une strophe d'un cantique telle que la construction l'a retenue : lignes des deux langues,
+/// le texte d'attente d'une traduction manquante déjà posé (celui des slides).
+struct StropheEtape {
+  std::uint32_t numero = 0;
+  std::vector<std::string> fr, mg;
+};
+
+/// Le cantique d'une étape : ce que le programme imprimé et le livret des chants en montrent.
+struct CantiqueEtape {
+  std::string libelle_fr;  ///< le libellé français de l'étape, sans le numéro du cantique
+  std::uint32_t numero = 0;
+  std::string titre_fr, titre_mg;
+  std::vector<StropheEtape> strophes;   ///< les strophes choisies, dans l'ordre
+  std::optional<StropheEtape> refrain;  ///< numéro 0 ; « (refrain non traduit) » sans français
+};
+
+/// La lecture d'une étape : ses références dans les deux langues.
+struct LectureEtape {
+  std::string libelle_fr;  ///< le libellé français de l'étape, sans la référence
+  std::string reference_fr, reference_mg;
+};
+
 /// Une étape du culte dans le plan.
 struct EntreePlan {
   std::string fr;
   std::string mg;
   std::size_t index = 0;  ///< rang dans `slides` de la première slide de l'étape
   std::size_t nb = 0;     ///< nombre de slides de l'étape
+  /// Le cantique ou la lecture de l'étape, pour l'impression ; absents de la forme JSON (la page
+  /// a déjà les slides).
+  std::optional<CantiqueEtape> cantique;
+  std::optional<LectureEtape> lecture;
 };
 
 /// Ce que dit un avertissement, pour que la page le range : une entrée du formulaire qui n'a rien

@@ -92,6 +92,7 @@ void etape_cantique(Chantier& c, const std::string& specification, const std::st
   }
   const bool strophes_choisies = spec.find_first_of(":/") != std::string::npos;
 
+  modele::CantiqueEtape imprime{libelle_fr, cantique.numero, cantique.titre_fr, cantique.titre_mg, {}, std::nullopt};
   std::vector<Contenu> contenus;
   if (c.config.page_titre_cantiques) contenus.emplace_back(page_de_titre(cantique, strophes_choisies));
 
@@ -102,6 +103,7 @@ void etape_cantique(Chantier& c, const std::string& specification, const std::st
     // Le texte d'attente ne remplit que le côté français d'une strophe qui a des lignes.
     if (fr.empty() && !strophe.mg.empty() && cantique.traduction_manquante)
       fr = {"(traduction française non disponible)"};
+    imprime.strophes.push_back({strophe.numero, fr, strophe.mg});
     const auto groupes = paginer_strophe(fr, strophe.mg);
     for (std::size_t i = 0; i < groupes.size(); ++i) {
       const char* suite = i == 1 ? " (suite)" : "";
@@ -116,13 +118,16 @@ void etape_cantique(Chantier& c, const std::string& specification, const std::st
     if (cantique.refrain && refrain_ici) {
       std::vector<std::string> refrain_fr = cantique.refrain->fr;
       if (refrain_fr.empty()) refrain_fr = {"(refrain non traduit)"};
+      if (!imprime.refrain) imprime.refrain = modele::StropheEtape{0, refrain_fr, cantique.refrain->mg};
       for (const auto& groupe : paginer_strophe(refrain_fr, cantique.refrain->mg)) {
         contenus.emplace_back(slide_de_chant(cantique, groupe, fmt::format("Cantique {} — Refrain", cantique.numero),
                                              fmt::format("Hira {} — Fiverenana", cantique.numero), "refrain"));
       }
     }
   }
+  const std::size_t etapes_avant = c.deck.plan.size();
   ajouter_etape(c.deck, fmt::format("{} · {}", libelle_fr, cantique.numero), libelle_mg, std::move(contenus));
+  if (c.deck.plan.size() > etapes_avant) c.deck.plan.back().cantique = std::move(imprime);
 }
 
 }  // namespace orisande::slides

@@ -59,9 +59,12 @@ void ajouter_lecture(Chantier& c, const contenu::Etape& etape, const contenu::Le
   versets.reserve(lecture.versets.size());
   for (const auto& v : lecture.versets) versets.push_back({v.numero, v.fr, v.mg});
   const auto groupes = paginer_lecture(versets, c.config.taille_minimale);
+  const std::size_t etapes_avant = c.deck.plan.size();
   ajouter_etape(c.deck, fmt::format("{} · {}", etape.libelle_fr, lecture.reference_fr), etape.libelle_mg,
                 slides_de_texte(groupes, etape.libelle_fr, etape.libelle_mg, lecture.reference_fr, lecture.reference_mg,
                                 "lecture"));
+  if (c.deck.plan.size() > etapes_avant)
+    c.deck.plan.back().lecture = modele::LectureEtape{etape.libelle_fr, lecture.reference_fr, lecture.reference_mg};
 }
 
 // Une référence libre : reconnue dans l'index des livres, puis chargée dans les deux langues.

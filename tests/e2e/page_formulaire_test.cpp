@@ -188,6 +188,30 @@ TEST_F(Formulaire, LExportEcritLeFichierEtProposeDeLOuvrir) {
   EXPECT_THAT(bureau_->trace_lanceur(), HasSubstr(sortie.string()));
 }
 
+TEST_F(Formulaire, LesImpressionsEcriventLeurPdfEtProposentDeLOuvrir) {
+  ouvrir();
+  remplir(culte_exemple());
+  struct Cas {
+    const char* bouton;
+    const char* fichier;
+    const char* annonce;
+  };
+  for (const Cas& c : {Cas{"#btn_imprimer_programme", "programme du 21.pdf", "Programme enregistré : "},
+                       Cas{"#btn_imprimer_livret", "chants du 21.pdf", "Livret des chants enregistré : "}}) {
+    SCOPED_TRACE(c.bouton);
+    js("document.getElementById('messages').replaceChildren();");
+    const fs::path sortie = dossier_->chemin() / c.fichier;
+    repondre_dialogues({sortie.string()});
+    cliquer(c.bouton);
+    attendre("document.querySelector('#messages .message.ok')", 180s);
+    ASSERT_TRUE(fs::is_regular_file(sortie));
+    EXPECT_EQ(test::lire_texte(sortie).substr(0, 5), "%PDF-");
+    EXPECT_THAT(texte("#messages .message.ok"), HasSubstr(c.annonce + sortie.string()));
+    EXPECT_EQ(js("return [...document.querySelectorAll('#messages .ok button')].map((b) => b.textContent);"),
+              Json::array({"Afficher dans le dossier", "Ouvrir"}));
+  }
+}
+
 TEST_F(Formulaire, EnregistrerPuisChargerRemplitLeFormulaire) {
   ouvrir();
   remplir(culte_exemple());

@@ -142,6 +142,7 @@ orisande commande ap|apercu_cantique
 orisande commande config|config_defaut
 orisande commande exporter_|exporter_pptx
 orisande exporter culte.json -|--sortie -o
+orisande imprimer culte.json -|--livret --sortie -o
 orisande --v|--version
 CAS
 }

@@ -35,7 +35,8 @@ TEST(Commandes, TableSansDoublonAvecArgumentsNommes) {
   for (const auto& c : table) {
     if (c.progression == Progression::annoncee) annoncees.push_back(c.nom);
   }
-  EXPECT_EQ(annoncees, (std::vector<std::string>{"construire", "exporter_pptx"}));
+  EXPECT_EQ(annoncees,
+            (std::vector<std::string>{"construire", "exporter_pptx", "imprimer_programme", "imprimer_livret"}));
 }
 
 TEST(Commandes, RefusAvantExecution) {

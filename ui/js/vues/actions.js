@@ -1,4 +1,4 @@
-// Les actions du panneau : construire l'aperçu, exporter, enregistrer et charger un culte,
+// Les actions du panneau : construire l'aperçu, exporter, imprimer, enregistrer et charger un culte,
 // textes locaux, cache. Chaque échec devient un message d'erreur.
 
 import { appeler, suivreProgression } from "../pont.js";
@@ -147,10 +147,11 @@ export async function construire({ afficherProgression = false } = {}) {
   }
 }
 
-function messageExport(resultat) {
+/** Le fichier écrit (`annonce` déjà échappée), avec les liens pour l'afficher et l'ouvrir. */
+function messageFichier(annonce, resultat) {
   const bloc = document.createElement("div");
   bloc.innerHTML =
-    `PPTX enregistré (${esc(pluriel(resultat.nb_slides, "slide"))}) : <code>${esc(resultat.chemin)}</code><br>` +
+    `${annonce} : <code>${esc(resultat.chemin)}</code><br>` +
     `<button type="button" class="lien" data-action="reveler">Afficher dans le dossier</button> ` +
     `<button type="button" class="lien" data-action="ouvrir">Ouvrir</button>`;
   bloc.addEventListener("click", async (ev) => {
@@ -176,7 +177,26 @@ export async function exporter() {
     const resultat = await appeler("exporter_pptx", { config, dossier: null });
     if (resultat === null || resultat === undefined) return;
     montrerResultat("Certaines étapes manquent dans le fichier.", resultat.avertissements, resultat.signalements, {
-      contenuResume: messageExport(resultat),
+      contenuResume: messageFichier(`PPTX enregistré (${esc(pluriel(resultat.nb_slides, "slide"))})`, resultat),
+    });
+  } catch (e) {
+    message("erreur", esc(texteErreur(e)));
+  } finally {
+    liberer(bouton);
+  }
+}
+
+/** Imprime en PDF le programme du culte ou le livret des chants, à l'endroit choisi. */
+async function imprimer(commande, bouton, annonce) {
+  const config = lireFormulaire();
+  garderConfig(config);
+  if (refuserDate()) return;
+  occuper(bouton, "Impression…");
+  try {
+    const resultat = await appeler(commande, { config, dossier: null });
+    if (resultat === null || resultat === undefined) return;
+    montrerResultat("Certaines étapes manquent dans le document.", resultat.avertissements, resultat.signalements, {
+      contenuResume: messageFichier(esc(annonce), resultat),
     });
   } catch (e) {
     message("erreur", esc(texteErreur(e)));
@@ -235,6 +255,12 @@ async function viderCache() {
 export function brancherActions() {
   $("btn_construire").addEventListener("click", () => construire());
   $("btn_exporter").addEventListener("click", exporter);
+  $("btn_imprimer_programme").addEventListener("click", () =>
+    imprimer("imprimer_programme", $("btn_imprimer_programme"), "Programme enregistré"),
+  );
+  $("btn_imprimer_livret").addEventListener("click", () =>
+    imprimer("imprimer_livret", $("btn_imprimer_livret"), "Livret des chants enregistré"),
+  );
   $("btn_sauver").addEventListener("click", enregistrer);
   $("btn_charger").addEventListener("click", charger);
   $("btn_dossier").addEventListener("click", ouvrirTextesLocaux);

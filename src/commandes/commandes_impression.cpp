@@ -1,0 +1,68 @@
+#include "commandes/commandes_impression.hpp"
+
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "commun/fichiers.hpp"
+#include "impression/livret.hpp"
+#include "impression/programme.hpp"
+#include "slides/construction.hpp"
+
+namespace orisande::commandes {
+
+namespace {
+
+Resultat<Json> imprimer(const Etat& etat, Dialogues& dialogues, const modele::Config& config,
+                        const std::optional<std::string>& dossier, DocumentImprime document) {
+  auto deck = slides::construire_deck(config, etat.acces, etat.dossier_configuration, etat.progression);
+  if (!deck) return erreur(deck.error());
+  return imprimer_deck(*deck, document, dialogues, dossier);
+}
+
+}  // namespace
+
+FiltreFichiers filtre_pdf() { return {"Document PDF", {"pdf"}}; }
+
+std::string nom_du_document(const modele::Deck& deck, DocumentImprime document) {
+  const std::string genre = document == DocumentImprime::programme ? "Programme" : "Livret";
+  std::string suite = std::filesystem::path(deck.nom_fichier).stem().string();
+  if (suite.starts_with("Culte")) suite.erase(0, 5);
+  return genre + suite + ".pdf";
+}
+
+Resultat<Json> commande_imprimer_programme(const Etat& etat, Dialogues& dialogues, const modele::Config& config,
+                                           const std::optional<std::string>& dossier) {
+  return imprimer(etat, dialogues, config, dossier, DocumentImprime::programme);
+}
+
+Resultat<Json> commande_imprimer_livret(const Etat& etat, Dialogues& dialogues, const modele::Config& config,
+                                        const std::optional<std::string>& dossier) {
+  return imprimer(etat, dialogues, config, dossier, DocumentImprime::livret);
+}
+
+Resultat<Json> imprimer_deck(const modele::Deck& deck, DocumentImprime document, Dialogues& dialogues,
+                             const std::optional<std::string>& dossier) {
+  const std::string nom = nom_du_document(deck, document);
+  const std::string titre = std::filesystem::path(nom).stem().string();
+  // Le document est entier en mémoire avant que le dialogue s'ouvre : une annulation ne laisse rien.
+  auto pdf = document == DocumentImprime::programme ? impression::programme_pdf(deck, titre)
+                                                    : impression::livret_pdf(deck, titre);
+  if (!pdf) return erreur(pdf.error());
+
+  auto choix = dialogues.demander({GenreDialogue::enregistrer, filtre_pdf(), nom, dossier.value_or(std::string())});
+  if (!choix) return erreur(choix.error());
+  if (!*choix) return Json(nullptr);
+  const std::string& chemin = **choix;
+  if (auto ecrit = commun::ecrire_fichier_atomique(chemin, *pdf, commun::Synchronisation::disque, commun::Nommer::non);
+      !ecrit) {
+    return erreur(fmt::format("Écriture impossible ({}) : {}", chemin, ecrit.error()));
+  }
+  Json resultat = Json::object();
+  resultat["chemin"] = chemin;
+  resultat["avertissements"] = deck.avertissements;
+  resultat["signalements"] = modele::signalements_en_json(deck.signalements);
+  return resultat;
+}
+
+}  // namespace orisande::commandes
