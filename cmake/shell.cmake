@@ -2,20 +2,10 @@
 # module chargé par `orisande` seulement quand la fenêtre est demandée : la ligne de commande
 # démarre sans charger les quelque deux cents bibliothèques de GTK et WebKit.
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
-set_target_properties(${ORISANDE_COUCHES} PROPERTIES POSITION_INDEPENDENT_CODE ON)
 add_library(orisande_fenetre MODULE ${ORISANDE_SOURCES_SHELL})
-set_target_properties(orisande_fenetre PROPERTIES PREFIX "" OUTPUT_NAME "orisande-fenetre"
-                      LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_libraries(orisande_fenetre PRIVATE orisande_commandes PkgConfig::GTK)
 orisande_graphe(shell commandes)
-# Le module garde pour lui sa copie du cœur : aucun symbole ne se mêle à ceux du programme.
-target_link_options(orisande_fenetre PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic)
-# Sous clang, les sanitiseurs ne lient leur bibliothèque qu'au programme : le module en attend les
-# symboles du programme qui le charge. Partout ailleurs, aucun symbole ne reste à résoudre.
-if(NOT (ORISANDE_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
-  target_link_options(orisande_fenetre PRIVATE -Wl,--no-undefined)
-endif()
-add_dependencies(orisande orisande_fenetre)
+orisande_module(orisande_fenetre orisande-fenetre)
 
 # La page (ui/) et le script du pont, compilés dans le programme : aucun fichier n'est lu au lancement.
 # La liste des ressources est faite d'après le dossier ui/ : un nouveau fichier n'exige aucune autre

@@ -1,7 +1,6 @@
 // Point d'entrée : la fenêtre sans argument, la ligne de commande sinon.
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <malloc.h>
 
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "cli/ligne_de_commande.hpp"
+#include "commun/modules.hpp"
 
 namespace {
 
@@ -23,16 +23,6 @@ bool variable_presente(const char* nom) {
   return valeur && *valeur;
 }
 
-// Le module de la fenêtre : dans le dossier des modules de l'installation, vu depuis le dossier
-// du programme, ou à côté du programme (dossier de construction).
-std::filesystem::path chemin_module() {
-  std::error_code ec;
-  const auto dossier = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-  const auto installe = (dossier / ORISANDE_MODULE_RELATIF / nom_module).lexically_normal();
-  const auto voisin = dossier / nom_module;
-  return std::filesystem::exists(installe, ec) || !std::filesystem::exists(voisin, ec) ? installe : voisin;
-}
-
 // La fenêtre vit dans un module, chargé seulement quand on l'ouvre.
 int lancer_fenetre(int argc, char** argv) {
   // Sans affichage, GTK ne pourrait rien ouvrir : on le dit avant même de le charger.
@@ -40,17 +30,13 @@ int lancer_fenetre(int argc, char** argv) {
     std::cerr << echec_lancement << "\naucun affichage (DISPLAY et WAYLAND_DISPLAY absents)\n";
     return 1;
   }
-  const auto module = chemin_module();
-  void* poignee = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-  using Lancer = int (*)(int, char**);
-  auto lancer = poignee ? reinterpret_cast<Lancer>(dlsym(poignee, "orisande_lancer_application")) : nullptr;
-  if (!lancer) {
-    const char* raison = dlerror();
-    std::cerr << echec_lancement << '\n'
-              << (raison ? raison : "module de la fenêtre introuvable : " + module.string()) << '\n';
+  const auto symbole = orisande::commun::symbole_de_module(nom_module, "orisande_lancer_application");
+  if (!symbole) {
+    std::cerr << echec_lancement << '\n' << symbole.error() << '\n';
     return 1;
   }
-  return lancer(argc, argv);
+  using Lancer = int (*)(int, char**);
+  return reinterpret_cast<Lancer>(*symbole)(argc, argv);
 }
 
 // Une commande ne vit que quelques dizaines de millisecondes : la mémoire qu'elle rend reste à

@@ -5,13 +5,21 @@
 #include <fmt/format.h>
 
 #include "commun/fichiers.hpp"
-#include "impression/livret.hpp"
-#include "impression/programme.hpp"
+#include "commun/modules.hpp"
+#include "impression/imprimeur.hpp"
 #include "slides/construction.hpp"
 
 namespace orisande::commandes {
 
 namespace {
+
+// Le module d'impression, chargé au premier document imprimé.
+Resultat<const impression::Imprimeur*> imprimeur() {
+  auto symbole = commun::symbole_de_module("orisande-impression.so", impression::symbole_imprimeur);
+  if (!symbole) return erreur(fmt::format("Impression impossible : {}", symbole.error()));
+  using Donner = const impression::Imprimeur* (*)();
+  return reinterpret_cast<Donner>(*symbole)();
+}
 
 Resultat<Json> imprimer(const Etat& etat, Dialogues& dialogues, const modele::Config& config,
                         const std::optional<std::string>& dossier, DocumentImprime document) {
@@ -46,8 +54,10 @@ Resultat<Json> imprimer_deck(const modele::Deck& deck, DocumentImprime document,
   const std::string nom = nom_du_document(deck, document);
   const std::string titre = std::filesystem::path(nom).stem().string();
   // Le document est entier en mémoire avant que le dialogue s'ouvre : une annulation ne laisse rien.
-  auto pdf = document == DocumentImprime::programme ? impression::programme_pdf(deck, titre)
-                                                    : impression::livret_pdf(deck, titre);
+  const auto module = imprimeur();
+  if (!module) return erreur(module.error());
+  auto pdf =
+      document == DocumentImprime::programme ? (*module)->programme(deck, titre) : (*module)->livret(deck, titre);
   if (!pdf) return erreur(pdf.error());
 
   auto choix = dialogues.demander({GenreDialogue::enregistrer, filtre_pdf(), nom, dossier.value_or(std::string())});
