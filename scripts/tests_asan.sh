@@ -8,5 +8,6 @@ cd "$(dirname "$0")/.."
 cmake --preset asan
 cmake --build --preset asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --preset asan

@@ -169,7 +169,8 @@ TEST(ExportLigneDeCommande, DonneesLocalesSansFilNiSocket) {
       "/usr/bin/strace",
       {"-f", "-qq", "-o", "appels.txt", "-e", "signal=none", "-e", "trace=clone,clone3,fork,vfork,socket,socketpair",
        ORISANDE_BINAIRE, "exporter", exemple.string(), "-o", "culte.pptx"},
-      dossier.chemin(), {{"ORISANDE_API", std::nullopt}});
+      // Sous ASan, la recherche des fuites à la sortie lancerait son propre fil.
+      dossier.chemin(), {{"ORISANDE_API", std::nullopt}, {"ASAN_OPTIONS", "detect_leaks=0"}});
   ASSERT_EQ(r.code, 0) << r.erreurs;
   ASSERT_TRUE(fs::exists(dossier.chemin() / "culte.pptx"));
   // Une ligne par appel suivi : aucune n'est attendue.
