@@ -6,6 +6,6 @@
 
 extern "C" __attribute__((visibility("default"))) const orisande::impression::Imprimeur* orisande_imprimeur() {
   static const orisande::impression::Imprimeur imprimeur{&orisande::impression::programme_pdf,
-                                                        &orisande::impression::livret_pdf};
+                                                         &orisande::impression::livret_pdf};
   return &imprimeur;
 }
