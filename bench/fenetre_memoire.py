@@ -69,9 +69,9 @@ def memoire(pid):
 def releve(pilote):
     par_nom = {}
     for pid, nom in descendants(pilote).items():
-        if nom in ("orisande", "WebKitWebProces", "WebKitNetworkP"):
+        if nom in ("orisande", "WebKitWebProces", "WebKitNetworkPr"):
             rss, pss = memoire(pid)
-            cle = {"orisande": "programme", "WebKitWebProces": "web", "WebKitNetworkP": "réseau"}[nom]
+            cle = {"orisande": "programme", "WebKitWebProces": "web", "WebKitNetworkPr": "réseau"}[nom]
             r, p = par_nom.get(cle, (0, 0))
             par_nom[cle] = (r + rss, p + pss)
     return par_nom

@@ -9,7 +9,7 @@ pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(PIXBUF REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0)
 target_link_libraries(tests_e2e PRIVATE orisande_support GTest::gtest_main GTest::gmock Threads::Threads
                       PkgConfig::X11 PkgConfig::PIXBUF)
-add_dependencies(tests_e2e orisande)
+add_dependencies(tests_e2e orisande orisande_fenetre)
 # L'audit d'accessibilité : axe-core, installé depuis npm par scripts/paquets.sh tests.
 target_compile_definitions(
   tests_e2e PRIVATE ORISANDE_AXE="${CMAKE_SOURCE_DIR}/tests/node/node_modules/axe-core/axe.min.js")

@@ -6,6 +6,9 @@ add_library(orisande_fenetre MODULE ${ORISANDE_SOURCES_SHELL})
 target_link_libraries(orisande_fenetre PRIVATE orisande_commandes PkgConfig::GTK)
 orisande_graphe(shell commandes)
 orisande_module(orisande_fenetre orisande-fenetre)
+if(ORISANDE_FENETRE_AVEC_LE_PROGRAMME)
+  add_dependencies(orisande orisande_fenetre)
+endif()
 
 # La page (ui/) et le script du pont, compilés dans le programme : aucun fichier n'est lu au lancement.
 # La liste des ressources est faite d'après le dossier ui/ : un nouveau fichier n'exige aucune autre
