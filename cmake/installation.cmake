@@ -65,8 +65,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ORISANDE_MAINTENEUR})
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Les polices du programme imprimé ne se lient pas : dpkg-shlibdeps ne les voit pas.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-dejavu-core")
+# Les polices du programme imprimé ne se lient pas : dpkg-shlibdeps ne les voit pas. DejaVu
+# Serif étroite (le texte courant) est dans fonts-dejavu-extra, le reste dans fonts-dejavu-core.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bilingual slides of a Lutheran Sunday service")

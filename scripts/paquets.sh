@@ -7,7 +7,7 @@ PAQUETS_EXECUTION=(
   build-essential cmake ninja-build pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev libpcre2-dev libzip-dev libicu-dev
-  libcairo2-dev libpango1.0-dev fonts-liberation2 fonts-dejavu-core
+  libcairo2-dev libpango1.0-dev fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   librsvg2-bin
 )
 PAQUETS_TESTS=(
