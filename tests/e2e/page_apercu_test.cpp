@@ -213,7 +213,9 @@ TEST_F(Apercu, ProjeterSansDeckConstruitAvecLaBoiteDeProgression) {
   serveur_->repondre(
       "/v1/pericope/calendar/2025/12",
       test::ReponseScriptee::lente(1500ms, test::lire_texte(demo_->chemin() / "v1/pericope/calendar/2025/12.json")));
-  ouvrir();
+  // Sans cache : la vérification du formulaire a pu recevoir le calendrier avant le clic, la
+  // construction doit quand même l'attendre.
+  ouvrir({.sans_cache = true});
   remplir(culte_exemple());
   cliquer("#btn_projeter");
   ASSERT_TRUE(attendre("!document.getElementById('construction').hidden"));
