@@ -21,12 +21,14 @@ set(ORISANDE_FUZZ_OPTIONS
     -fno-omit-frame-pointer -gline-tables-only -D_GLIBCXX_ASSERTIONS)
 
 # Instrumente toutes les cibles déjà déclarées, dans ce dossier et ses sous-dossiers : les
-# bibliothèques du cœur, quel que soit leur découpage en couches, et ce qui les lie.
+# bibliothèques du cœur, quel que soit leur découpage en couches, et ce qui les lie. Le code
+# des tests n'est pas instrumenté (cmake/tests.cmake), mais ses exécutables lient les sanitiseurs.
 function(orisande_fuzz_instrumenter dossier)
   get_property(cibles DIRECTORY ${dossier} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(cible IN LISTS cibles)
     get_target_property(genre ${cible} TYPE)
-    if(genre MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+    get_target_property(code_de_test ${cible} ORISANDE_CODE_DE_TEST)
+    if(genre MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$" AND NOT code_de_test)
       target_compile_options(${cible} PRIVATE ${ORISANDE_FUZZ_OPTIONS})
     endif()
     if(genre MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")

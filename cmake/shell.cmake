@@ -4,6 +4,7 @@
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
 add_library(orisande_fenetre MODULE ${ORISANDE_SOURCES_SHELL})
 target_link_libraries(orisande_fenetre PRIVATE orisande_commandes PkgConfig::GTK)
+orisande_precompiler(orisande_fenetre <gtk/gtk.h> <webkit2/webkit2.h>)
 orisande_graphe(shell commandes)
 orisande_module(orisande_fenetre orisande-fenetre)
 if(ORISANDE_FENETRE_AVEC_LE_PROGRAMME)
@@ -15,7 +16,7 @@ endif()
 # modification. Le module de géométrie de la page est écrit à la construction d'après celle des slides.
 find_program(GLIB_COMPILE_RESOURCES glib-compile-resources REQUIRED)
 add_executable(orisande_geometrie_page src/outils/geometrie_page.cpp)
-# Il ne lit que l'en-tête de la géométrie des slides et ne lie que fmt.
+# Le générateur de géométrie ne lit que l'en-tête de la géométrie des slides et ne lie que fmt.
 orisande_graphe(outils slides)
 target_include_directories(orisande_geometrie_page PRIVATE src)
 target_link_libraries(orisande_geometrie_page PRIVATE fmt::fmt)
@@ -31,7 +32,18 @@ add_custom_command(
 file(GLOB_RECURSE ORISANDE_FICHIERS_UI CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/ui ${CMAKE_SOURCE_DIR}/ui/*)
 list(FILTER ORISANDE_FICHIERS_UI EXCLUDE REGEX "(^|/)\\.|~$")
 list(SORT ORISANDE_FICHIERS_UI)
-set(ORISANDE_FICHIERS_PAGE ${CMAKE_SOURCE_DIR}/src/shell/pont.js ${ORISANDE_GEOMETRIE_JS})
+# Les champs de la configuration, d'après la table du programme (modele/champs_config.hpp).
+add_executable(orisande_config_page src/outils/config_page.cpp)
+target_link_libraries(orisande_config_page PRIVATE orisande_modele)
+set(ORISANDE_CONFIG_JS ${ORISANDE_PAGE_GENEREE}/js/champs_config.js)
+add_custom_command(
+  OUTPUT ${ORISANDE_CONFIG_JS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ORISANDE_PAGE_GENEREE}/js
+  COMMAND orisande_config_page ${ORISANDE_CONFIG_JS}
+  DEPENDS orisande_config_page
+  COMMENT "Champs de la configuration pour la page")
+
+set(ORISANDE_FICHIERS_PAGE ${CMAKE_SOURCE_DIR}/src/shell/pont.js ${ORISANDE_GEOMETRIE_JS} ${ORISANDE_CONFIG_JS})
 set(entrees_ui "")
 foreach(f IN LISTS ORISANDE_FICHIERS_UI)
   string(APPEND entrees_ui "    <file alias=\"${f}\">ui/${f}</file>\n")
@@ -48,6 +60,7 @@ file(WRITE ${ORISANDE_XML_RESSOURCES}.tmp "<?xml version=\"1.0\" encoding=\"UTF-
 <gresources>
   <gresource prefix=\"/org/orisande/ui\">
 ${entrees_ui}    <file alias=\"js/geometrie.js\">page/js/geometrie.js</file>
+    <file alias=\"js/champs_config.js\">page/js/champs_config.js</file>
   </gresource>
   <gresource prefix=\"/org/orisande/icones\">
 ${entrees_icones}  </gresource>
@@ -65,4 +78,4 @@ add_custom_command(
   COMMENT "Page embarquée (GResource)")
 target_sources(orisande_fenetre PRIVATE ${CMAKE_BINARY_DIR}/ressources.c)
 # Code généré : un seul grand tableau d'octets, hors des avertissements du projet.
-set_source_files_properties(${CMAKE_BINARY_DIR}/ressources.c PROPERTIES COMPILE_OPTIONS "-w")
+set_source_files_properties(${CMAKE_BINARY_DIR}/ressources.c PROPERTIES COMPILE_OPTIONS "-w" SKIP_PRECOMPILE_HEADERS ON)

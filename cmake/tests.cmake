@@ -2,10 +2,20 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 # Le code des tests se compile sans optimisation, quelle que soit la construction : il ne mesure
-# rien, et l'optimiser coûtait un bon tiers du temps de compilation des suites. Le code testé
-# garde les options de sa construction.
+# rien, et l'optimiser coûtait un bon tiers du temps de compilation des suites. Sous ASan et
+# UBSan, il n'est pas instrumenté non plus (ni pour la couverture du fuzzing) : c'est le code
+# testé qu'on surveille, et l'instrumentation du code des tests en doublait presque la
+# compilation. Le code testé garde les options de sa construction ; l'exécutable lie les
+# bibliothèques des sanitiseurs.
 function(orisande_code_de_test cible)
+  get_target_property(options ${cible} COMPILE_OPTIONS)
+  if(options)
+    list(FILTER options EXCLUDE REGEX "^-fsanitize=|^-O[0-3gs]?$")
+    set_target_properties(${cible} PROPERTIES COMPILE_OPTIONS "${options}")
+  endif()
+  set_target_properties(${cible} PROPERTIES ORISANDE_CODE_DE_TEST ON)
   target_compile_options(${cible} PRIVATE -O0)
+  orisande_precompiler(${cible} <gtest/gtest.h> <chrono> <fstream> <thread>)
 endfunction()
 
 # Aides communes aux tests (serveur d'API de test, dossiers temporaires…).

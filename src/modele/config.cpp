@@ -2,10 +2,12 @@
 
 #include <ctime>
 #include <limits>
+#include <type_traits>
 
 #include <fmt/format.h>
 
 #include "commun/json.hpp"
+#include "modele/champs_config.hpp"
 
 namespace orisande::modele {
 
@@ -117,25 +119,24 @@ class Lecteur {
   std::string contexte_;
 };
 
-#define ORISANDE_ESSAI(expr)                              \
-  do {                                                    \
-    if (auto r_ = (expr); !r_) return erreur(r_.error()); \
-  } while (0)
-
 Resultat<Cantiques> lire_cantiques(const Json& v) {
   Cantiques c;
   if (!v.is_object())
     return erreur(fmt::format("membre « cantiques » : objet attendu (trouvé : {})", Lecteur::genre_json(v)));
   const Lecteur l(v, "cantiques.");
-  ORISANDE_ESSAI(l.texte("prelude", c.prelude));
-  ORISANDE_ESSAI(l.texte("ouverture", c.ouverture));
-  ORISANDE_ESSAI(l.texte("evangile", c.evangile));
-  ORISANDE_ESSAI(l.texte("avant_predication", c.avant_predication));
-  ORISANDE_ESSAI(l.texte("apres_predication", c.apres_predication));
-  ORISANDE_ESSAI(l.textes("offrandes", c.offrandes));
-  ORISANDE_ESSAI(l.texte("fin_actes", c.fin_actes));
-  ORISANDE_ESSAI(l.texte("finale", c.finale));
-  ORISANDE_ESSAI(l.textes("annexes", c.annexes));
+  for (const auto& champ : champs_cantiques) {
+    const std::string nom(champ.nom);
+    const auto lu = std::visit(
+        [&](auto membre) {
+          if constexpr (std::is_same_v<decltype(membre), std::string Cantiques::*>) {
+            return l.texte(nom.c_str(), c.*membre);
+          } else {
+            return l.textes(nom.c_str(), c.*membre);
+          }
+        },
+        champ.membre);
+    if (!lu) return erreur(lu.error());
+  }
   return c;
 }
 
@@ -200,65 +201,91 @@ Resultat<Config> lire_config(const Json& document, year_month_day aujourdhui) {
   }
   Config c = config_defaut(aujourdhui);
   const Lecteur l(document);
-  ORISANDE_ESSAI(l.texte("date", c.date));
-  ORISANDE_ESSAI(l.texte("deroulement", c.deroulement));
-  if (const Json* v = l.trouver("cantiques")) {
-    auto cantiques = lire_cantiques(*v);
-    if (!cantiques) return erreur(cantiques.error());
-    c.cantiques = std::move(*cantiques);
-  }
-  ORISANDE_ESSAI(l.texte("lecture_predication", c.lecture_predication));
-  ORISANDE_ESSAI(l.texte("lecture_ancien_testament", c.lecture_ancien_testament));
-  ORISANDE_ESSAI(l.texte("lecture_epitre", c.lecture_epitre));
-  ORISANDE_ESSAI(l.texte("lecture_evangile", c.lecture_evangile));
-  ORISANDE_ESSAI(l.texte("confession_de_foi", c.confession_de_foi));
-  ORISANDE_ESSAI(l.booleen("page_titre_cantiques", c.page_titre_cantiques));
-  ORISANDE_ESSAI(l.booleen("refrain_apres_chaque_strophe", c.refrain_apres_chaque_strophe));
-  ORISANDE_ESSAI(l.texte("paroisse", c.paroisse));
-  ORISANDE_ESSAI(l.texte("logo", c.logo));
-  ORISANDE_ESSAI(l.entier("taille_minimale", c.taille_minimale));
-  if (const Json* v = l.trouver("ajustements")) {
-    if (!v->is_object()) return erreur(l.probleme("ajustements", "objet attendu", *v));
-    for (const auto& [cle, valeur] : v->items()) {
-      auto a = lire_ajustement(cle, valeur);
-      if (!a) return erreur(a.error());
-      c.ajustements[cle] = std::move(*a);
-    }
+  for (const auto& champ : champs_config) {
+    const std::string nom(champ.nom);
+    const auto lu = std::visit(
+        [&](auto membre) -> Resultat<void> {
+          using Membre = decltype(membre);
+          if constexpr (std::is_same_v<Membre, std::string Config::*>) {
+            return l.texte(nom.c_str(), c.*membre);
+          } else if constexpr (std::is_same_v<Membre, bool Config::*>) {
+            return l.booleen(nom.c_str(), c.*membre);
+          } else if constexpr (std::is_same_v<Membre, std::uint32_t Config::*>) {
+            return l.entier(nom.c_str(), c.*membre);
+          } else if constexpr (std::is_same_v<Membre, Cantiques Config::*>) {
+            const Json* v = l.trouver(nom.c_str());
+            if (!v) return {};
+            auto cantiques = lire_cantiques(*v);
+            if (!cantiques) return erreur(cantiques.error());
+            c.*membre = std::move(*cantiques);
+            return {};
+          } else {
+            const Json* v = l.trouver(nom.c_str());
+            if (!v) return {};
+            if (!v->is_object()) return erreur(l.probleme(nom.c_str(), "objet attendu", *v));
+            for (const auto& [cle, valeur] : v->items()) {
+              auto a = lire_ajustement(cle, valeur);
+              if (!a) return erreur(a.error());
+              (c.*membre)[cle] = std::move(*a);
+            }
+            return {};
+          }
+        },
+        champ.membre);
+    if (!lu) return erreur(lu.error());
   }
   return c;
 }
 
 Json config_en_json(const Config& c) {
-  Json cantiques = Json::object();
-  cantiques["prelude"] = c.cantiques.prelude;
-  cantiques["ouverture"] = c.cantiques.ouverture;
-  cantiques["evangile"] = c.cantiques.evangile;
-  cantiques["avant_predication"] = c.cantiques.avant_predication;
-  cantiques["apres_predication"] = c.cantiques.apres_predication;
-  cantiques["offrandes"] = c.cantiques.offrandes;
-  cantiques["fin_actes"] = c.cantiques.fin_actes;
-  cantiques["finale"] = c.cantiques.finale;
-  cantiques["annexes"] = c.cantiques.annexes;
-
-  Json ajustements = Json::object();
-  for (const auto& [cle, a] : c.ajustements) ajustements[cle] = ajustement_en_json(a);
-
   Json j = Json::object();
-  j["date"] = c.date;
-  j["deroulement"] = c.deroulement;
-  j["cantiques"] = std::move(cantiques);
-  j["lecture_predication"] = c.lecture_predication;
-  j["lecture_ancien_testament"] = c.lecture_ancien_testament;
-  j["lecture_epitre"] = c.lecture_epitre;
-  j["lecture_evangile"] = c.lecture_evangile;
-  j["confession_de_foi"] = c.confession_de_foi;
-  j["page_titre_cantiques"] = c.page_titre_cantiques;
-  j["refrain_apres_chaque_strophe"] = c.refrain_apres_chaque_strophe;
-  j["paroisse"] = c.paroisse;
-  j["logo"] = c.logo;
-  j["taille_minimale"] = c.taille_minimale;
-  j["ajustements"] = std::move(ajustements);
+  for (const auto& champ : champs_config) {
+    const std::string nom(champ.nom);
+    std::visit(
+        [&](auto membre) {
+          using Membre = decltype(membre);
+          if constexpr (std::is_same_v<Membre, Cantiques Config::*>) {
+            Json cantiques = Json::object();
+            for (const auto& moment : champs_cantiques) {
+              std::visit([&](auto m) { cantiques[std::string(moment.nom)] = (c.*membre).*m; }, moment.membre);
+            }
+            j[nom] = std::move(cantiques);
+          } else if constexpr (std::is_same_v<Membre, std::map<std::string, Ajustement> Config::*>) {
+            Json ajustements = Json::object();
+            for (const auto& [cle, a] : c.*membre) ajustements[cle] = ajustement_en_json(a);
+            j[nom] = std::move(ajustements);
+          } else {
+            j[nom] = c.*membre;
+          }
+        },
+        champ.membre);
+  }
   return j;
+}
+
+const std::string& cantique_du_moment(const Cantiques& cantiques, std::string_view nom) {
+  static const std::string vide;
+  for (const auto& champ : champs_cantiques) {
+    if (champ.nom != nom) continue;
+    if (const auto* membre = std::get_if<std::string Cantiques::*>(&champ.membre)) return cantiques.**membre;
+  }
+  return vide;
+}
+
+const ChampConfig* champ_remplacant(std::string_view cle) {
+  if (cle.empty()) return nullptr;
+  for (const auto& champ : champs_config) {
+    if (champ.remplace == cle) return &champ;
+  }
+  return nullptr;
+}
+
+const std::string& remplacement_de_lecture(const Config& config, std::string_view cle) {
+  static const std::string vide;
+  const ChampConfig* champ = champ_remplacant(cle);
+  if (!champ) return vide;
+  const auto* membre = std::get_if<std::string Config::*>(&champ->membre);
+  return membre ? config.**membre : vide;
 }
 
 std::string texte_fichier_config(const Config& config) { return config_en_json(config).dump(2); }

@@ -9,6 +9,7 @@
 #include "contenu/deroulements.hpp"
 #include "contenu/textes_locaux.hpp"
 #include "logo/logo.hpp"
+#include "modele/champs_config.hpp"
 #include "slides/ajustements.hpp"
 #include "slides/couleurs.hpp"
 #include "slides/etapes.hpp"
@@ -71,29 +72,12 @@ void cantiques_numerotes(Chantier& c, const std::vector<std::string>& entrees, c
   }
 }
 
-const std::string& cantique_du_moment(const modele::Cantiques& cantiques, const std::string& cle) {
-  static const std::string vide;
-  const std::array<std::pair<const char*, const std::string modele::Cantiques::*>, 7> moments{{
-      {"prelude", &modele::Cantiques::prelude},
-      {"ouverture", &modele::Cantiques::ouverture},
-      {"evangile", &modele::Cantiques::evangile},
-      {"avant_predication", &modele::Cantiques::avant_predication},
-      {"apres_predication", &modele::Cantiques::apres_predication},
-      {"fin_actes", &modele::Cantiques::fin_actes},
-      {"finale", &modele::Cantiques::finale},
-  }};
-  for (const auto& [nom, membre] : moments) {
-    if (cle == nom) return cantiques.*membre;
-  }
-  return vide;
-}
-
 void executer_etape(Chantier& c, const contenu::Etape& etape, const std::string& date_fr, const std::string& date_mg) {
   using enum contenu::GenreEtape;
   switch (etape.genre) {
     case couverture: etape_couverture(c, etape, date_fr, date_mg); break;
     case cantique_choisi:
-      etape_cantique(c, std::string(textes::rogner(cantique_du_moment(c.config.cantiques, etape.cle))),
+      etape_cantique(c, std::string(textes::rogner(modele::cantique_du_moment(c.config.cantiques, etape.cle))),
                      etape.libelle_fr, etape.libelle_mg, "cantique_" + etape.cle);
       break;
     case cantique_fixe: etape_cantique(c, etape.cle, etape.libelle_fr, etape.libelle_mg, {}); break;
@@ -178,7 +162,7 @@ Resultat<Deck> construire_deck(const modele::Config& config, const std::optional
   deck.nom_fichier = fmt::format("Culte_{}_{}.pptx", config.date, textes::minuscules(pericope->key));
   deck.paroisse = std::string(textes::rogner(config.paroisse));
   deck.couleur_hex = pericope->couleur_hex;
-  deck.accent_hex = "#" + couleurs::accent_lisible(deck.couleur_hex);
+  deck.accent_hex = fmt::format("#{}", couleurs::accent_lisible(deck.couleur_hex));
   deck.date_fr = date_fr;
   deck.date_mg = date_mg;
   return deck;

@@ -9,6 +9,7 @@
 #include "contenu/liturgie.hpp"
 #include "contenu/membres_json.hpp"
 #include "contenu/textes_locaux.hpp"
+#include "modele/champs_config.hpp"
 #include "slides/etapes.hpp"
 #include "slides/pagination.hpp"
 #include "textes/unicode.hpp"
@@ -74,22 +75,6 @@ Resultat<contenu::Lecture> lecture_libre(const Chantier& c, const std::string& r
   auto segments = contenu::lire_reference(reference, *index);
   if (!segments) return erreur(segments.error());
   return contenu::charger_lecture(c.source, *segments, std::nullopt, std::nullopt);
-}
-
-// Le champ du formulaire qui remplace la lecture `cle` de la péricope.
-std::string champ_de_lecture(const std::string& cle) {
-  if (cle == "old_testament") return "lecture_ancien_testament";
-  if (cle == "epistle") return "lecture_epitre";
-  if (cle == "gospel") return "lecture_evangile";
-  return {};
-}
-
-const std::string& remplacement_de_lecture(const modele::Config& config, const std::string& cle) {
-  static const std::string vide;
-  if (cle == "old_testament") return config.lecture_ancien_testament;
-  if (cle == "epistle") return config.lecture_epitre;
-  if (cle == "gospel") return config.lecture_evangile;
-  return vide;
 }
 
 // Un numéro de chapitre ou de verset : un entier JSON non négatif qui tient sur 32 bits.
@@ -159,7 +144,7 @@ void etape_texte_liturgique(Chantier& c, const contenu::Etape& etape) {
 }
 
 void etape_lecture(Chantier& c, const contenu::Etape& etape) {
-  const std::string remplacement(textes::rogner(remplacement_de_lecture(c.config, etape.cle)));
+  const std::string remplacement(textes::rogner(modele::remplacement_de_lecture(c.config, etape.cle)));
   Resultat<contenu::Lecture> lecture;
   if (!remplacement.empty()) {
     lecture = lecture_libre(c, remplacement);
@@ -185,7 +170,7 @@ void etape_lecture(Chantier& c, const contenu::Etape& etape) {
     modele::Signalement signalement{modele::GenreSignalement::note, {}, etape.libelle_fr};
     if (!remplacement.empty()) {
       signalement.genre = modele::GenreSignalement::echec;
-      signalement.champ = champ_de_lecture(etape.cle);
+      if (const auto* champ = modele::champ_remplacant(etape.cle)) signalement.champ = std::string(champ->nom);
     }
     ajouter_avertissement(c.deck, fmt::format("{} : {}", etape.libelle_fr, lecture.error()), std::move(signalement));
     return;

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "modele/config.hpp"
 #include "page_commun.hpp"
 
 namespace orisande::e2e {
@@ -345,8 +346,9 @@ TEST_F(Formulaire, ModulesPurs) {
     "vides": ["Prélude", "Final"]})"));
   EXPECT_EQ(r["liste"], Json::array({"603", "12", "5"}));
   EXPECT_EQ(r["vide"], Json::array());
-  EXPECT_EQ(sans_ordre(r["repli"]),
-            nlohmann::json::parse(R"({"date":"","deroulement":"sans_pasteur","cantiques":{"offrandes":[]}})"));
+  // La configuration de secours de la page est celle du programme : mêmes membres, mêmes défauts.
+  EXPECT_EQ(sans_ordre(r["repli"]), sans_ordre(modele::config_en_json(modele::Config{})));
+  EXPECT_EQ(r["repli"]["cantiques"]["fin_actes"], "9:1");
   EXPECT_EQ(r["gardee"], Json::parse(R"([null, null, {"date":"x"}])"));
   EXPECT_EQ(sans_ordre(r["anneeMois"]), nlohmann::json::parse(R"({"annee":2025,"mois":6})"));
   EXPECT_EQ(r["esc"], Json::array({"&lt;a href=&quot;x&quot;&gt;&amp;amp;&lt;/a&gt;", "", "", "3"}));

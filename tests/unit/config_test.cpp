@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "modele/champs_config.hpp"
 #include "modele/config.hpp"
 
 using namespace orisande;
@@ -138,6 +139,50 @@ TEST(Config, FormatDuFichierEtAllerRetour) {
   auto relu = lire(texte);
   ASSERT_TRUE(relu) << relu.error();
   EXPECT_EQ(texte_fichier_config(*relu), texte);
+}
+
+// Chaque membre du modèle passe par le fichier, dans l'ordre du fichier ; les recherches de la
+// construction trouvent le cantique d'un moment et la lecture qui en remplace une de la péricope.
+TEST(Config, ChaqueMembreFaitLAllerRetourEtSeRetrouveParSonNom) {
+  Config c;
+  c.date = "2026-12-20";
+  c.deroulement = "avec_pasteur";
+  c.cantiques = {"1", "2", "3", "4", "5", {"6", "7"}, "8", "9", {"10"}};
+  c.lecture_predication = "Jean 3:16";
+  c.lecture_ancien_testament = "Esaïe 9:1";
+  c.lecture_epitre = "Romains 8:1";
+  c.lecture_evangile = "Luc 2:1";
+  c.confession_de_foi = "nicee";
+  c.page_titre_cantiques = false;
+  c.refrain_apres_chaque_strophe = false;
+  c.paroisse = "P";
+  c.logo = "L";
+  c.taille_minimale = 40;
+  c.ajustements["A|1"].taille = 30;
+
+  const Json j = config_en_json(c);
+  std::vector<std::string> membres;
+  for (const auto& [nom, valeur] : j.items()) membres.push_back(nom);
+  EXPECT_EQ(membres, (std::vector<std::string>{
+                         "date", "deroulement", "cantiques", "lecture_predication", "lecture_ancien_testament",
+                         "lecture_epitre", "lecture_evangile", "confession_de_foi", "page_titre_cantiques",
+                         "refrain_apres_chaque_strophe", "paroisse", "logo", "taille_minimale", "ajustements"}));
+  auto relu = lire(j.dump());
+  ASSERT_TRUE(relu) << relu.error();
+  EXPECT_EQ(config_en_json(*relu), j);
+  EXPECT_EQ(relu->cantiques.offrandes, (std::vector<std::string>{"6", "7"}));
+  EXPECT_EQ(relu->taille_minimale, 40u);
+  EXPECT_FALSE(relu->refrain_apres_chaque_strophe);
+
+  const std::vector<std::pair<std::string_view, std::string>> moments = {
+      {"prelude", "1"}, {"ouverture", "2"}, {"fin_actes", "8"}, {"finale", "9"}, {"offrandes", ""}, {"inconnu", ""}};
+  for (const auto& [moment, attendu] : moments) EXPECT_EQ(cantique_du_moment(c.cantiques, moment), attendu) << moment;
+  const std::vector<std::pair<std::string_view, std::string>> lectures = {
+      {"old_testament", "Esaïe 9:1"}, {"epistle", "Romains 8:1"}, {"gospel", "Luc 2:1"}, {"psalm", ""}, {"", ""}};
+  for (const auto& [cle, attendu] : lectures) EXPECT_EQ(remplacement_de_lecture(c, cle), attendu) << cle;
+  ASSERT_NE(champ_remplacant("epistle"), nullptr);
+  EXPECT_EQ(champ_remplacant("epistle")->nom, "lecture_epitre");
+  EXPECT_EQ(champ_remplacant(""), nullptr);
 }
 
 TEST(Config, NomDeFichierPropose) {

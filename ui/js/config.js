@@ -1,30 +1,18 @@
 // La configuration du culte vue par la page : listes fixes, découpage des listes de cantiques,
 // configuration de repli. Aucun accès au DOM.
 
-/** Les moments du culte qui reçoivent des cantiques, dans l'ordre du formulaire. */
-export const SLOTS = [
-  "prelude",
-  "ouverture",
-  "evangile",
-  "avant_predication",
-  "apres_predication",
-  "offrandes",
-  "fin_actes",
-  "finale",
-  "annexes",
-];
+import { CONFIG_DEFAUT, LECTURES, LECTURES_LIBRES, LECTURE_REMPLACEE, SLOTS, SLOTS_LISTE } from "./champs_config.js";
 
-/** Les moments qui reçoivent une liste de cantiques. */
-export const SLOTS_LISTE = ["offrandes", "annexes"];
-
-/** Les champs de lecture. */
-export const LECTURES = ["lecture_predication", "lecture_ancien_testament", "lecture_epitre", "lecture_evangile"];
-
-/** Les lectures qui remplacent celles de la péricope. */
-export const LECTURES_LIBRES = ["lecture_ancien_testament", "lecture_epitre", "lecture_evangile"];
+// Les champs eux-mêmes viennent de la table du programme (module généré à la construction).
+export { LECTURES, LECTURES_LIBRES, LECTURE_REMPLACEE, SLOTS, SLOTS_LISTE };
 
 /** Taille minimale du texte quand le choix n'est pas un nombre. */
-export const TAILLE_MINIMALE_DEFAUT = 26;
+export const TAILLE_MINIMALE_DEFAUT = CONFIG_DEFAUT.taille_minimale;
+
+/** La valeur par défaut d'un membre de la configuration. */
+export function valeurDefaut(nom) {
+  return structuredClone(CONFIG_DEFAUT[nom]);
+}
 
 /** Découpe une liste de cantiques à chaque suite de « , » ou « ; » ; morceaux nettoyés, vides retirés. */
 export function separerListe(texte) {
@@ -39,9 +27,9 @@ export function joindreListe(liste) {
   return Array.isArray(liste) ? liste.join(", ") : String(liste ?? "");
 }
 
-/** La configuration de secours quand ni le stockage ni le programme n'en donnent une. */
+/** La configuration de secours quand ni le stockage ni le programme n'en donnent une : celle du programme, sans date. */
 export function configRepli() {
-  return { date: "", deroulement: "sans_pasteur", cantiques: { offrandes: [] } };
+  return structuredClone(CONFIG_DEFAUT);
 }
 
 /** Relit la configuration gardée (texte JSON) ; rien quand elle manque ou ne se lit pas. */

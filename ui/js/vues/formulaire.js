@@ -5,6 +5,7 @@ import { appeler } from "../pont.js";
 import {
   LECTURES,
   LECTURES_LIBRES,
+  LECTURE_REMPLACEE,
   SLOTS,
   SLOTS_LISTE,
   TAILLE_MINIMALE_DEFAUT,
@@ -13,6 +14,7 @@ import {
   messageDateInvalide,
   joindreListe,
   separerListe,
+  valeurDefaut,
 } from "../config.js";
 import { CLE_CONFIG, ecrireStockage, etat } from "../etat.js";
 import { ENTRE_VUES, emettre } from "../evenements.js";
@@ -22,11 +24,6 @@ import { message } from "./messages.js";
 const $ = (id) => document.getElementById(id);
 
 const AIDE_PREDICATION = "Référence libre : Livre chapitre:versets (ex. Jean 5:1-14, 1 Pierre 2:1-5)";
-const CLES_LECTURES_PERICOPE = {
-  lecture_ancien_testament: "old_testament",
-  lecture_epitre: "epistle",
-  lecture_evangile: "gospel",
-};
 
 function champCantique(slot) {
   return document.querySelector(`input[data-cantique="${slot}"]`);
@@ -94,7 +91,7 @@ export function verifierDate() {
 export function lireFormulaire() {
   const config = etat.config ?? {};
   config.date = $("date").value;
-  config.deroulement = $("deroulement").value || config.deroulement || "sans_pasteur";
+  config.deroulement = $("deroulement").value || config.deroulement || valeurDefaut("deroulement");
   const cantiques = config.cantiques && typeof config.cantiques === "object" ? config.cantiques : {};
   for (const slot of SLOTS) {
     const valeur = champCantique(slot).value;
@@ -136,12 +133,13 @@ export function remplirFormulaire(config) {
   for (const lecture of LECTURES) $(lecture).value = config[lecture] ?? "";
   if (LECTURES_LIBRES.some((l) => (config[l] ?? "") !== "")) $("lectures_libres").open = true;
   if (!config.ajustements || typeof config.ajustements !== "object") config.ajustements = {};
-  $("confession_de_foi").value = config.confession_de_foi || "apostolique";
+  $("confession_de_foi").value = config.confession_de_foi || valeurDefaut("confession_de_foi");
   $("paroisse").value = config.paroisse ?? "";
   config.logo = config.logo ?? "";
   afficherLogo();
-  $("page_titre_cantiques").checked = config.page_titre_cantiques !== false;
-  $("refrain_apres_chaque_strophe").checked = config.refrain_apres_chaque_strophe !== false;
+  for (const option of ["page_titre_cantiques", "refrain_apres_chaque_strophe"]) {
+    $(option).checked = typeof config[option] === "boolean" ? config[option] : valeurDefaut(option);
+  }
   $("taille_minimale").value = String(config.taille_minimale ?? TAILLE_MINIMALE_DEFAUT);
   if ($("taille_minimale").selectedIndex < 0) $("taille_minimale").value = String(TAILLE_MINIMALE_DEFAUT);
   chargerPericope();
@@ -209,7 +207,7 @@ export async function chargerPericope() {
     const fr = p.lectures_fr ?? {};
     const mg = p.lectures_mg ?? {};
     const textes = {};
-    for (const [champ, cle] of Object.entries(CLES_LECTURES_PERICOPE)) textes[champ] = fr[cle] ?? "";
+    for (const [champ, cle] of Object.entries(LECTURE_REMPLACEE)) textes[champ] = fr[cle] ?? "";
     remettrePlaceholders(textes);
     const ligne = (etiquette, cle) =>
       `<span class="pericope-lecture">${etiquette}</span>` +
