@@ -1,6 +1,7 @@
 // Écrit le module de géométrie de la page (ui/js/geometrie.js) d'après la géométrie des slides,
 // en points de slide arrondis au dixième : l'aperçu dessine avec les nombres de l'export. Il y
-// ajoute l'accent par défaut des slides, pour un deck qui ne porte pas le sien.
+// ajoute les couleurs des slides (dont l'accent d'un deck qui ne porte pas le sien) et leur
+// apparence : police, style de chaque zone, textes fixes.
 // Usage : orisande-geometrie-page SORTIE.js
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "slides/apparence.hpp"
 #include "slides/couleurs.hpp"
 #include "slides/geometrie.hpp"
 
@@ -25,6 +27,22 @@ std::string nombre(double points) {
 
 std::string pt(g::Pouces p) { return nombre(p.points().valeur); }
 std::string pt(g::Points p) { return nombre(p.valeur); }
+
+namespace a = orisande::slides::apparence;
+
+std::string texte_js(std::string_view s) {
+  std::string js = "\"";
+  for (const char c : s) {
+    if (c == '"' || c == '\\') js += '\\';
+    js += c;
+  }
+  return js + "\"";
+}
+
+std::string style(const char* nom, const a::Style& s) {
+  return fmt::format("    {}: {{ taille: {}, gras: {}, italique: {}, teinte: {} }},\n", nom, nombre(s.taille), s.gras,
+                     s.italique, texte_js(a::nom(s.teinte)));
+}
 
 std::string boite(const g::Boite& b) {
   return fmt::format("{{ x: {}, y: {}, largeur: {}, hauteur: {} }}", pt(b.x), pt(b.y), pt(b.largeur), pt(b.hauteur));
@@ -98,7 +116,35 @@ int main(int argc, char** argv) {
                                     std::pair{"indication", c::indication}, std::pair{"separateur", c::separateur}}) {
     js += fmt::format("  {}: \"#{}\",\n", nom, valeur);
   }
-  js += "});\n";
+  js += "});\n\n";
+  js += "export const APPARENCE = Object.freeze({\n";
+  js += fmt::format("  police: {},\n", texte_js(a::police));
+  js += fmt::format("  entre_langues: {},\n", texte_js(a::entre_langues));
+  js += fmt::format("  marque_intro: {},\n", texte_js(a::marque_intro));
+  js += "  couverture: {\n";
+  js += style("sous_titre", a::couverture::sous_titre);
+  js += style("titre_fr", a::couverture::titre_fr);
+  js += style("titre_mg", a::couverture::titre_mg);
+  js += style("date", a::couverture::date);
+  js += style("theme", a::couverture::theme);
+  js += style("couleur", a::couverture::couleur);
+  js += style("paroisse", a::couverture::paroisse);
+  js += "  },\n  section: {\n";
+  js += style("fr", a::section::fr);
+  js += style("mg", a::section::mg);
+  js += style("sous_titre", a::section::sous_titre);
+  js += "  },\n  titre_cantique: {\n";
+  js += fmt::format("    texte_etiquette: {},\n", texte_js(a::titre_cantique::texte_etiquette));
+  js += style("etiquette", a::titre_cantique::etiquette);
+  js += style("numero", a::titre_cantique::numero);
+  js += style("titre_mg", a::titre_cantique::titre_mg);
+  js += style("titre_fr", a::titre_cantique::titre_fr);
+  js += style("detail", a::titre_cantique::detail);
+  js += style("auteur", a::titre_cantique::auteur);
+  js += "  },\n  bilingue: {\n";
+  js += style("entete", a::bilingue::entete);
+  js += style("sous_entete", a::bilingue::sous_entete);
+  js += "  },\n});\n";
   std::ofstream sortie(argv[1], std::ios::binary | std::ios::trunc);
   sortie << js;
   sortie.close();

@@ -11,6 +11,7 @@
 
 #include "pptx/xml.hpp"
 #include "pptx/xml_slide.hpp"
+#include "slides/apparence.hpp"
 #include "slides/couleurs.hpp"
 #include "slides/geometrie.hpp"
 
@@ -115,9 +116,8 @@ std::string xml_relations_presentation(std::size_t nombre_slides) {
 }
 
 std::string style_texte(std::string_view balise, int taille) {
-  return fmt::format(
-      R"(<p:{0}><a:lvl1pPr><a:defRPr sz="{1}"><a:latin typeface="Arial"/></a:defRPr></a:lvl1pPr></p:{0}>)", balise,
-      taille);
+  return fmt::format(R"(<p:{0}><a:lvl1pPr><a:defRPr sz="{1}"><a:latin typeface="{2}"/></a:defRPr></a:lvl1pPr></p:{0}>)",
+                     balise, taille, slides::apparence::police);
 }
 
 std::string xml_masque() {
@@ -164,7 +164,8 @@ std::string xml_theme() {
                                     {"folHlink", "8B5CF6"}}) {
     couleurs += fmt::format(R"(<a:{0}><a:srgbClr val="{1}"/></a:{0}>)", nom, valeur);
   }
-  const std::string police = R"(<a:latin typeface="Arial"/><a:ea typeface=""/><a:cs typeface=""/>)";
+  const std::string police =
+      fmt::format(R"(<a:latin typeface="{}"/><a:ea typeface=""/><a:cs typeface=""/>)", slides::apparence::police);
   const std::string plein = R"(<a:solidFill><a:schemeClr val="phClr"/></a:solidFill>)";
   std::string traits;
   for (int largeur : {6350, 12700, 19050}) {

@@ -8,6 +8,7 @@
 
 #include "commun/utf8.hpp"
 #include "pptx/xml.hpp"
+#include "slides/apparence.hpp"
 #include "slides/couleurs.hpp"
 #include "slides/geometrie.hpp"
 
@@ -22,13 +23,13 @@ using modele::Section;
 using modele::StyleParagraphe;
 using modele::TitreCantique;
 
-constexpr std::string_view bleu_titre = slides::couleurs::titre;
 constexpr std::string_view noir_texte = slides::couleurs::texte;
 constexpr std::string_view gris = slides::couleurs::gris;
 constexpr std::string_view bleu_intro = slides::couleurs::indication;
 constexpr std::string_view gris_separateur = slides::couleurs::separateur;
 
 namespace g = slides::geometrie;
+namespace a = slides::apparence;
 
 /// Position et taille d'une forme, en pouces.
 struct Boite {
@@ -93,9 +94,9 @@ std::string xml_paragraphe(const ParagrapheXml& p) {
       nom_alignement(p.alignement), p.interligne_pourcent * 1000, centiemes(p.espace_apres));
   for (const Run& r : p.runs) {
     xml += fmt::format(R"(<a:r><a:rPr lang="fr-FR" sz="{}" b="{}" i="{}" dirty="0">{})"
-                       R"(<a:latin typeface="Arial"/><a:cs typeface="Arial"/></a:rPr><a:t>{}</a:t></a:r>)",
-                       centiemes(r.taille), r.gras ? 1 : 0, r.italique ? 1 : 0, remplissage(r.couleur),
-                       echapper_xml(r.texte));
+                       R"(<a:latin typeface="{}"/><a:cs typeface="{}"/></a:rPr><a:t>{}</a:t></a:r>)",
+                       centiemes(r.taille), r.gras ? 1 : 0, r.italique ? 1 : 0, remplissage(r.couleur), a::police,
+                       a::police, echapper_xml(r.texte));
   }
   if (!p.runs.empty()) {
     xml += fmt::format(R"(<a:endParaRPr lang="fr-FR" sz="{}"/>)", centiemes(p.runs.front().taille));
@@ -167,9 +168,10 @@ class Formes {
     xml_ += fmt::format(
         R"(<p:pic><p:nvPicPr><p:cNvPr id="{}" name="Logo"/><p:cNvPicPr><a:picLocks noChangeAspect="1"/></p:cNvPicPr>)"
         R"(<p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed="rId2"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>)"
-        R"(<p:spPr><a:xfrm><a:off x="{}" y="228600"/><a:ext cx="{}" cy="{}"/></a:xfrm>)"
+        R"(<p:spPr><a:xfrm><a:off x="{}" y="{}"/><a:ext cx="{}" cy="{}"/></a:xfrm>)"
         R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr></p:pic>)",
-        id, emu(g::logo::bord_droit.valeur - logo.largeur), emu(logo.largeur), emu(logo.hauteur));
+        id, emu(g::logo::bord_droit.valeur - logo.largeur), emu(g::logo::haut.valeur), emu(logo.largeur),
+        emu(logo.hauteur));
   }
 
   const std::string& xml() const { return xml_; }
@@ -194,59 +196,68 @@ class Formes {
   std::string xml_;
 };
 
+/// Une ligne de texte dans le style `style` de l'apparence des slides.
+Ligne ligne(std::string texte, const a::Style& style) {
+  return {std::move(texte), style.taille, style.gras, style.italique, a::hex(style.teinte)};
+}
+
+/// Le français et le malgache d'une même ligne.
+std::string deux_langues(std::string_view fr, std::string_view mg) {
+  return fmt::format("{}{}{}", fr, a::entre_langues, mg);
+}
+
 void dessiner(Formes& f, const Couverture& c, std::string_view accent) {
-  const auto centre = [&](Ancrage a, std::string texte, double taille, bool gras, bool italique,
-                          std::string_view couleur, Boite b) {
-    f.zone_texte(a, Alignement::centre, {{std::move(texte), taille, gras, italique, couleur}}, b);
+  namespace s = a::couverture;
+  const auto centre = [&](Ancrage ancrage, std::string texte, const a::Style& style, Boite b) {
+    f.zone_texte(ancrage, Alignement::centre, {ligne(std::move(texte), style)}, b);
   };
-  centre(Ancrage::haut, fmt::format("{} — {}", c.sous_fr, c.sous_mg), 22, false, false, gris,
-         g::couverture::sous_titre);
-  centre(Ancrage::bas, c.titre_fr, 48, true, false, bleu_titre, g::couverture::titre_fr);
-  centre(Ancrage::haut, c.titre_mg, 36, false, false, bleu_titre, g::couverture::titre_mg);
+  centre(Ancrage::haut, deux_langues(c.sous_fr, c.sous_mg), s::sous_titre, g::couverture::sous_titre);
+  centre(Ancrage::bas, c.titre_fr, s::titre_fr, g::couverture::titre_fr);
+  centre(Ancrage::haut, c.titre_mg, s::titre_mg, g::couverture::titre_mg);
   f.rectangle_plein(accent, g::couverture::barre);
-  centre(Ancrage::haut, fmt::format("{} — {}", c.date_fr, c.date_mg), 28, true, false, noir_texte, g::couverture::date);
-  centre(Ancrage::haut, c.theme, 24, false, false, noir_texte, g::couverture::theme);
-  centre(Ancrage::haut, c.couleur, 18, false, false, gris, g::couverture::couleur);
-  centre(Ancrage::haut, c.paroisse, 18, false, true, gris, g::couverture::paroisse);
+  centre(Ancrage::haut, deux_langues(c.date_fr, c.date_mg), s::date, g::couverture::date);
+  centre(Ancrage::haut, c.theme, s::theme, g::couverture::theme);
+  centre(Ancrage::haut, c.couleur, s::couleur, g::couverture::couleur);
+  centre(Ancrage::haut, c.paroisse, s::paroisse, g::couverture::paroisse);
 }
 
 std::string sous_titre_section(const Section& s) {
-  if (!s.sous_fr.empty() && !s.sous_mg.empty()) return fmt::format("{} — {}", s.sous_fr, s.sous_mg);
+  if (!s.sous_fr.empty() && !s.sous_mg.empty()) return deux_langues(s.sous_fr, s.sous_mg);
   return s.sous_fr.empty() ? s.sous_mg : s.sous_fr;
 }
 
 void dessiner(Formes& f, const Section& s, std::string_view accent) {
-  f.zone_texte(Ancrage::bas, Alignement::centre, {{s.fr, 60, true, false, bleu_titre}}, g::section::fr);
-  f.zone_texte(Ancrage::haut, Alignement::centre, {{s.mg, 44, false, false, bleu_titre}}, g::section::mg);
+  namespace st = a::section;
+  f.zone_texte(Ancrage::bas, Alignement::centre, {ligne(s.fr, st::fr)}, g::section::fr);
+  f.zone_texte(Ancrage::haut, Alignement::centre, {ligne(s.mg, st::mg)}, g::section::mg);
   f.rectangle_plein(accent, g::section::barre);
-  f.zone_texte(Ancrage::haut, Alignement::centre, {{sous_titre_section(s), 30, false, false, noir_texte}},
+  f.zone_texte(Ancrage::haut, Alignement::centre, {ligne(sous_titre_section(s), st::sous_titre)},
                g::section::sous_titre);
 }
 
 void dessiner(Formes& f, const TitreCantique& t, std::string_view accent) {
-  f.zone_texte(Ancrage::haut, Alignement::centre, {{"Cantique — Hira", 24, false, false, gris}},
+  namespace s = a::titre_cantique;
+  f.zone_texte(Ancrage::haut, Alignement::centre, {ligne(std::string(s::texte_etiquette), s::etiquette)},
                g::titre_cantique::etiquette);
-  f.zone_texte(Ancrage::centre, Alignement::centre, {{std::to_string(t.numero), 130, true, false, bleu_titre}},
+  f.zone_texte(Ancrage::centre, Alignement::centre, {ligne(std::to_string(t.numero), s::numero)},
                g::titre_cantique::numero);
   f.rectangle_plein(accent, g::titre_cantique::barre);
-  f.zone_texte(Ancrage::haut, Alignement::centre, {{t.titre_mg, 38, true, false, noir_texte}},
-               g::titre_cantique::titre_mg);
-  f.zone_texte(Ancrage::haut, Alignement::centre, {{t.titre_fr, 30, false, true, noir_texte}},
-               g::titre_cantique::titre_fr);
-  f.zone_texte(Ancrage::haut, Alignement::centre,
-               {{fmt::format("{} — {}", t.detail_fr, t.detail_mg), 22, false, false, gris}}, g::titre_cantique::detail);
-  f.zone_texte(Ancrage::haut, Alignement::centre, {{t.auteur, 16, false, true, gris}}, g::titre_cantique::auteur);
+  f.zone_texte(Ancrage::haut, Alignement::centre, {ligne(t.titre_mg, s::titre_mg)}, g::titre_cantique::titre_mg);
+  f.zone_texte(Ancrage::haut, Alignement::centre, {ligne(t.titre_fr, s::titre_fr)}, g::titre_cantique::titre_fr);
+  f.zone_texte(Ancrage::haut, Alignement::centre, {ligne(deux_langues(t.detail_fr, t.detail_mg), s::detail)},
+               g::titre_cantique::detail);
+  f.zone_texte(Ancrage::haut, Alignement::centre, {ligne(t.auteur, s::auteur)}, g::titre_cantique::auteur);
 }
 
 void dessiner(Formes& f, const Bilingue& b, std::string_view accent, const modele::Deck& deck) {
   const bool logo = deck_avec_logo(deck);
   Boite entete_mg = g::bilingue::entete_mg;
   entete_mg.largeur = g::bilingue::largeur_entete_mg(logo, g::Pouces{logo ? deck.logo->largeur : 0.0}).valeur;
-  f.zone_texte(Ancrage::bas, Alignement::gauche,
-               {{b.entete_fr, 24, true, false, bleu_titre}, {b.sous_fr, 16, false, false, gris}},
+  namespace s = a::bilingue;
+  f.zone_texte(Ancrage::bas, Alignement::gauche, {ligne(b.entete_fr, s::entete), ligne(b.sous_fr, s::sous_entete)},
                g::bilingue::entete_fr);
-  f.zone_texte(Ancrage::bas, Alignement::gauche,
-               {{b.entete_mg, 24, true, false, bleu_titre}, {b.sous_mg, 16, false, false, gris}}, entete_mg);
+  f.zone_texte(Ancrage::bas, Alignement::gauche, {ligne(b.entete_mg, s::entete), ligne(b.sous_mg, s::sous_entete)},
+               entete_mg);
   f.rectangle_plein(accent, g::bilingue::barre);
   f.rectangle_plein(gris_separateur, g::bilingue::separateur);
   f.colonne_texte(b.fr, b.taille, accent, g::bilingue::colonne_fr);
@@ -262,7 +273,7 @@ std::string pied_gauche(const modele::Deck& deck) {
 void dessiner_pied(Formes& f, const modele::Deck& deck, const modele::Slide& slide, std::size_t index) {
   const std::string gauche = pied_gauche(deck);
   const std::string centre =
-      slide.section_mg.empty() ? slide.section_fr : fmt::format("{} — {}", slide.section_fr, slide.section_mg);
+      slide.section_mg.empty() ? slide.section_fr : deux_langues(slide.section_fr, slide.section_mg);
   const std::size_t nombre = deck.slides.size();
   const std::string droite = slide.pied.empty() ? fmt::format("{} / {}", index + 1, nombre)
                                                 : fmt::format("{}   ·   {} / {}", slide.pied, index + 1, nombre);

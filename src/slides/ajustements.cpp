@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "slides/apparence.hpp"
 #include "textes/nombres.hpp"
 #include "textes/regex.hpp"
 #include "textes/unicode.hpp"
@@ -18,7 +19,7 @@ using modele::StyleParagraphe;
 
 namespace {
 
-constexpr std::string_view marque_intro = "§";
+using apparence::marque_intro;
 
 const textes::Motif& motif_verset() {
   static const textes::Motif motif(R"(^(\d+)\s+(.*)$)");

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "commun/utf8.hpp"
+#include "slides/apparence.hpp"
 #include "textes/regex.hpp"
 #include "textes/unicode.hpp"
 
@@ -176,8 +177,8 @@ std::uint32_t meilleure_taille(const std::vector<Paragraphe>& fr, const std::vec
 std::vector<Morceau> morceaux_prose(const std::vector<std::string>& lignes) {
   std::vector<Morceau> morceaux;
   for (const std::string& ligne : lignes) {
-    if (ligne.starts_with("§")) {
-      morceaux.push_back({rogne(std::string_view(ligne).substr(std::string_view("§").size())), true, true});
+    if (ligne.starts_with(apparence::marque_intro)) {
+      morceaux.push_back({rogne(std::string_view(ligne).substr(apparence::marque_intro.size())), true, true});
       continue;
     }
     bool premier = true;

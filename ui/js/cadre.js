@@ -1,13 +1,17 @@
 // Le cadre d'une slide dessinée : la plus grande taille 16:9 dans une place donnée, et les
-// couleurs fixes des slides, celles de l'export (module généré).
+// couleurs fixes et la police des slides, celles de l'export (module généré).
 
-import { COULEURS } from "./geometrie.js";
+import { APPARENCE, COULEURS } from "./geometrie.js";
 
-/** Pose sur `racine` les variables CSS des couleurs des slides (--slide-titre, --slide-gris…). */
+/**
+ * Pose sur `racine` les variables CSS des couleurs des slides (--slide-titre, --slide-gris…) et
+ * de leur police (--slide-police).
+ */
 export function poserCouleursSlides(racine = document.documentElement) {
   for (const nom of ["titre", "texte", "gris", "indication", "separateur"]) {
     racine.style.setProperty(`--slide-${nom}`, COULEURS[nom]);
   }
+  racine.style.setProperty("--slide-police", `"${APPARENCE.police}", sans-serif`);
 }
 
 /**

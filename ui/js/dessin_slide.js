@@ -2,7 +2,7 @@
 // Toute longueur est un multiple de `--pt`, la largeur d'un point de slide à l'écran.
 // Aucun accès au DOM : ces fonctions rendent du texte HTML, chaque texte du deck échappé.
 
-import { COULEURS, GEOMETRIE as G } from "./geometrie.js";
+import { APPARENCE as A, COULEURS, GEOMETRIE as G } from "./geometrie.js";
 import { esc } from "./texte.js";
 
 /**
@@ -27,14 +27,20 @@ function position(b, largeur = b.largeur) {
 /** L'attribut de langue d'un texte malgache : un lecteur d'écran le lit avec une voix malgache. */
 const MG = ' lang="mg"';
 
+/** Les classes du dessin pour un style de l'apparence des slides : couleur, graisse, style. */
+function classes(style) {
+  return [style.teinte, style.gras ? "gras" : "", style.italique ? "italique" : ""].filter((c) => c).join(" ");
+}
+
 /**
- * Une zone de texte d'une seule ligne logique ; `ancrage` : "haut", "bas" ou "centre" ; `langue` :
- * l'attribut de langue d'un texte qui n'est pas en français.
+ * Une zone de texte d'une seule ligne logique dans le style `style` de l'apparence ; `ancrage` :
+ * "haut", "bas" ou "centre" ; `langue` : l'attribut de langue d'un texte qui n'est pas en français.
  */
-function zone(b, classe, taille, texte, ancrage = "haut", style = "", langue = "") {
+function zone(b, style, texte, ancrage = "haut", css = "", langue = "") {
   if (texte === "") return "";
   return (
-    `<div class="z ${classe} a-${ancrage}"${langue} style="${position(b)};font-size:${pt(taille)};${style}">` +
+    `<div class="z ${classes(style)} a-${ancrage}"${langue} ` +
+    `style="${position(b)};font-size:${pt(style.taille)};${css}">` +
     `<span>${esc(texte)}</span></div>`
   );
 }
@@ -44,44 +50,47 @@ function barre(b, couleur = "var(--accent)") {
 }
 
 function joindre(a, b) {
-  return `${a ?? ""} — ${b ?? ""}`;
+  return `${a ?? ""}${A.entre_langues}${b ?? ""}`;
 }
 
 function couverture(c) {
   const g = G.couverture;
+  const s = A.couverture;
   return (
-    zone(g.sous_titre, "gris", 22, joindre(c.sous_fr, c.sous_mg)) +
-    zone(g.titre_fr, "titre gras", 48, c.titre_fr ?? "", "bas", "line-height:1.1") +
-    zone(g.titre_mg, "titre", 36, c.titre_mg ?? "", "haut", "line-height:1.1", MG) +
+    zone(g.sous_titre, s.sous_titre, joindre(c.sous_fr, c.sous_mg)) +
+    zone(g.titre_fr, s.titre_fr, c.titre_fr ?? "", "bas", "line-height:1.1") +
+    zone(g.titre_mg, s.titre_mg, c.titre_mg ?? "", "haut", "line-height:1.1", MG) +
     barre(g.barre) +
-    zone(g.date, "gras", 28, joindre(c.date_fr, c.date_mg)) +
-    zone(g.theme, "", 24, c.theme ?? "") +
-    zone(g.couleur, "gris", 18, c.couleur ?? "") +
-    zone(g.paroisse, "gris italique", 18, c.paroisse ?? "")
+    zone(g.date, s.date, joindre(c.date_fr, c.date_mg)) +
+    zone(g.theme, s.theme, c.theme ?? "") +
+    zone(g.couleur, s.couleur, c.couleur ?? "") +
+    zone(g.paroisse, s.paroisse, c.paroisse ?? "")
   );
 }
 
 function section(c) {
   const g = G.section;
-  const sous = [c.sous_fr, c.sous_mg].filter((s) => s).join(" — ");
+  const s = A.section;
+  const sous = [c.sous_fr, c.sous_mg].filter((t) => t).join(A.entre_langues);
   return (
-    zone(g.fr, "titre gras", 60, c.fr ?? "", "bas", "line-height:1.05") +
-    zone(g.mg, "titre", 44, c.mg ?? "", "haut", "line-height:1.1", MG) +
+    zone(g.fr, s.fr, c.fr ?? "", "bas", "line-height:1.05") +
+    zone(g.mg, s.mg, c.mg ?? "", "haut", "line-height:1.1", MG) +
     barre(g.barre) +
-    zone(g.sous_titre, "", 30, sous)
+    zone(g.sous_titre, s.sous_titre, sous)
   );
 }
 
 function titreCantique(c) {
   const g = G.titre_cantique;
+  const s = A.titre_cantique;
   return (
-    zone(g.etiquette, "gris", 24, "Cantique — Hira") +
-    zone(g.numero, "titre gras", 130, String(c.numero ?? ""), "centre", "line-height:1") +
+    zone(g.etiquette, s.etiquette, s.texte_etiquette) +
+    zone(g.numero, s.numero, String(c.numero ?? ""), "centre", "line-height:1") +
     barre(g.barre) +
-    zone(g.titre_mg, "gras", 38, c.titre_mg ?? "", "haut", "", MG) +
-    zone(g.titre_fr, "italique", 30, c.titre_fr ?? "") +
-    zone(g.detail, "gris", 22, joindre(c.detail_fr, c.detail_mg)) +
-    zone(g.auteur, "gris italique", 16, c.auteur ?? "")
+    zone(g.titre_mg, s.titre_mg, c.titre_mg ?? "", "haut", "", MG) +
+    zone(g.titre_fr, s.titre_fr, c.titre_fr ?? "") +
+    zone(g.detail, s.detail, joindre(c.detail_fr, c.detail_mg)) +
+    zone(g.auteur, s.auteur, c.auteur ?? "")
   );
 }
 
@@ -99,11 +108,17 @@ function htmlParas(paragraphes) {
     .join("");
 }
 
+/** Un texte d'une zone à plusieurs lignes, dans le style `style` de l'apparence. */
+function ligneStylee(classe, style, texte) {
+  return `<span class="${classe} ${classes(style)}" style="font-size:${pt(style.taille)}">${esc(texte)}</span>`;
+}
+
 function entete(b, largeur, titre, sous, langue = "") {
-  const sousTitre = sous ? `<span class="sous-entete">${esc(sous)}</span>` : "";
+  const s = A.bilingue;
+  const sousTitre = sous ? ligneStylee("sous-entete", s.sous_entete, sous) : "";
   return (
     `<div class="entete-slide"${langue} style="${position(b, largeur)}">` +
-    `<span class="titre-entete">${esc(titre)}</span>${sousTitre}</div>`
+    `${ligneStylee("titre-entete", s.entete, titre)}${sousTitre}</div>`
   );
 }
 
@@ -150,7 +165,7 @@ function ptPied(texte, largeur) {
 function pied(deck, slide, i) {
   const g = G.pied;
   const gauche = [deck.paroisse, deck.date_fr].filter((s) => s).join(" · ");
-  const centre = slide.section_mg ? `${slide.section_fr} — ${slide.section_mg}` : slide.section_fr ?? "";
+  const centre = slide.section_mg ? joindre(slide.section_fr, slide.section_mg) : slide.section_fr ?? "";
   const total = deck.slides.length;
   const droite = `${slide.pied ? `${slide.pied}   ·   ` : ""}${i + 1} / ${total}`;
   return (
@@ -160,7 +175,7 @@ function pied(deck, slide, i) {
     `font-size:${pt(ptPied(gauche, g.gauche.largeur))}">${esc(gauche)}</span>` +
     `<span class="pied-centre" title="${esc(centre)}" style="font-size:${pt(ptPied(centre, g.centre.largeur))}">` +
     `${esc(centre)}</span>` +
-    `<span class="pied-droite" style="width:${pt(g.droite.largeur)};font-size:${pt(12)}">${esc(droite)}</span>` +
+    `<span class="pied-droite" style="width:${pt(g.droite.largeur)};font-size:${pt(g.taille_depart)}">${esc(droite)}</span>` +
     `</div>`
   );
 }

@@ -1,11 +1,15 @@
 // Le texte modifiable d'une colonne : une ligne par paragraphe, « § » en tête pour une
 // indication, « numéro texte » pour un verset. Aucun accès au DOM.
 
+import { APPARENCE } from "./geometrie.js";
+
+const MARQUE = APPARENCE.marque_intro;
+
 /** Les lignes du texte modifiable d'une liste de paragraphes. */
 export function lignesDepuisParas(paragraphes) {
   return (paragraphes ?? [])
     .map((p) => {
-      if (p.style === "intro") return `§${p.texte}`;
+      if (p.style === "intro") return `${MARQUE}${p.texte}`;
       if (p.style === "verset" && p.numero !== null && p.numero !== undefined) return `${p.numero} ${p.texte}`;
       return p.texte;
     })
@@ -31,7 +35,7 @@ export function parasDepuisLignes(texte, modele) {
   const premier = (modele ?? []).find((p) => p.style !== "intro");
   const style = premier ? premier.style : "normal";
   return lignesRetenues(texte).map((ligne) => {
-    if (ligne.startsWith("§")) return { texte: ligne.slice(1).trim(), style: "intro", numero: null };
+    if (ligne.startsWith(MARQUE)) return { texte: ligne.slice(MARQUE.length).trim(), style: "intro", numero: null };
     if (style === "verset") {
       const m = /^(\d+)\s+(.*)$/.exec(ligne);
       if (m) {

@@ -3,6 +3,7 @@
 // pour que `original` reste le contenu tel que construit.
 
 import { etat } from "../etat.js";
+import { APPARENCE } from "../geometrie.js";
 import { ENTRE_VUES, ecouter } from "../evenements.js";
 import { lignesDepuisParas, lignesRetenues, parasDepuisLignes } from "../paragraphes.js";
 import { esc } from "../texte.js";
@@ -101,7 +102,7 @@ function ouvrirEditeur() {
     ).join("")}</div>`;
   } else {
     aide =
-      ' <span class="editeur-aide">— une ligne = un paragraphe ; <code>§</code> en début de ligne = ' +
+      ` <span class="editeur-aide">— une ligne = un paragraphe ; <code>${esc(APPARENCE.marque_intro)}</code> en début de ligne = ` +
       "indication en italique ; lectures : <code>numéro texte</code>.</span>";
     corps =
       `<div class="colonnes-editeur">` +
