@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "commandes/bureau.hpp"
+#include "commandes/commandes_ajustements.hpp"
 #include "commandes/commandes_config.hpp"
 #include "commandes/commandes_contenu.hpp"
 #include "commandes/commandes_deck.hpp"
@@ -46,6 +47,7 @@ const std::vector<Commande>& table_des_commandes() {
       commande<&commande_apercu_cantique>("apercu_cantique", async, {"spec"}),
       commande<&commande_logo_apercu>("logo_apercu", sync, {"chemin"}),
       commande<&commande_choisir_logo>("choisir_logo", async),
+      commande<&commande_paragraphes_depuis_lignes>("paragraphes_depuis_lignes", sync, {"lignes", "styles_modele"}),
       avec_progression(commande<&commande_construire>("construire", async, {"config"})),
       avec_progression(commande<&commande_exporter_pptx>("exporter_pptx", async, {"config", "dossier"})),
       avec_progression(commande<&commande_imprimer_programme>("imprimer_programme", async, {"config", "dossier"})),

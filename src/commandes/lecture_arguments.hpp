@@ -9,6 +9,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -144,6 +145,22 @@ Valeur<P> lire_un(const std::string& commande, const Json& args, const std::vect
     }
   }
 }
+
+/// Liste de textes.
+template <>
+struct Lecture<std::vector<std::string>> {
+  static constexpr const char* type_json = "liste de textes";
+  static std::optional<std::vector<std::string>> lire(const Json& v) {
+    if (!v.is_array()) return std::nullopt;
+    std::vector<std::string> liste;
+    liste.reserve(v.size());
+    for (const auto& e : v) {
+      if (!e.is_string()) return std::nullopt;
+      liste.push_back(e.get<std::string>());
+    }
+    return liste;
+  }
+};
 
 /// Lecture d'une configuration en argument, par les règles de lecture des fichiers.
 template <>

@@ -16,6 +16,14 @@ std::string_view nom_style(StyleParagraphe style) {
   return "normal";
 }
 
+std::optional<StyleParagraphe> style_de_nom(std::string_view nom) {
+  for (const auto style :
+       {StyleParagraphe::normal, StyleParagraphe::intro, StyleParagraphe::verset, StyleParagraphe::ligne}) {
+    if (nom_style(style) == nom) return style;
+  }
+  return std::nullopt;
+}
+
 void ajouter_etape(Deck& deck, const std::string& section_fr, const std::string& section_mg,
                    std::vector<Contenu> contenus) {
   const std::size_t nombre = contenus.size();

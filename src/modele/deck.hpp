@@ -21,6 +21,9 @@ enum class StyleParagraphe { normal, intro, verset, ligne };
 /// Nom JSON d'un style : « normal », « intro », « verset », « ligne ».
 std::string_view nom_style(StyleParagraphe style);
 
+/// Le style de nom `nom` ; rien pour un nom inconnu.
+std::optional<StyleParagraphe> style_de_nom(std::string_view nom);
+
 struct Paragraphe {
   std::string texte;  ///< sans le numéro de verset
   StyleParagraphe style = StyleParagraphe::normal;

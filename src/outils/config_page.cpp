@@ -1,6 +1,7 @@
 // Écrit le module des champs de la configuration pour la page (js/champs_config.js) d'après la
 // table des champs du programme : les moments qui reçoivent des cantiques, les champs de lecture
-// et la lecture de la péricope que chacun remplace, la configuration par défaut.
+// et la lecture de la péricope que chacun remplace, la configuration par défaut ; et ce que
+// l'éditeur corrige : les textes de la couverture et les bornes de la taille d'une slide.
 // Usage : orisande-config-page SORTIE.js
 
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "modele/champs_config.hpp"
+#include "slides/ajustements.hpp"
 
 namespace {
 
@@ -66,6 +68,16 @@ int main(int argc, char** argv) {
   js += "/** La configuration par défaut, sans date (le programme date la sienne du dimanche qui vient). */\n";
   js += fmt::format("export const CONFIG_DEFAUT = Object.freeze({});\n", defaut);
 
+  js += "\n/** Les textes corrigeables de la couverture : [nom, étiquette, classe du champ]. */\n";
+  js += "export const CHAMPS_COUVERTURE = Object.freeze([\n";
+  for (const auto& champ : orisande::slides::champs_couverture) {
+    js += fmt::format("  [{}, {}, {}],\n", texte_js(champ.nom), texte_js(champ.etiquette),
+                      texte_js(champ.large ? "large" : ""));
+  }
+  js += "]);\n\n";
+  js += "/** Les bornes de la taille du texte d'une slide corrigée, en points. */\n";
+  js += fmt::format("export const TAILLE_CORRIGEE = Object.freeze({{ min: {}, max: {} }});\n",
+                    orisande::slides::taille_corrigee_min, orisande::slides::taille_corrigee_max);
   std::ofstream sortie(argv[1], std::ios::binary | std::ios::trunc);
   sortie << js;
   if (!sortie) {

@@ -27,19 +27,10 @@ const textes::Motif& motif_verset() {
 }
 
 void ajuster_couverture(Couverture& c, const std::map<std::string, std::string>& champs) {
-  const std::array<std::pair<const char*, std::string Couverture::*>, 9> noms{{
-      {"titre_fr", &Couverture::titre_fr},
-      {"titre_mg", &Couverture::titre_mg},
-      {"sous_fr", &Couverture::sous_fr},
-      {"sous_mg", &Couverture::sous_mg},
-      {"date_fr", &Couverture::date_fr},
-      {"date_mg", &Couverture::date_mg},
-      {"theme", &Couverture::theme},
-      {"couleur", &Couverture::couleur},
-      {"paroisse", &Couverture::paroisse},
-  }};
-  for (const auto& [nom, membre] : noms) {
-    if (const auto it = champs.find(nom); it != champs.end()) c.*membre = std::string(textes::rogner(it->second));
+  for (const auto& champ : champs_couverture) {
+    if (const auto it = champs.find(std::string(champ.nom)); it != champs.end()) {
+      c.*champ.membre = std::string(textes::rogner(it->second));
+    }
   }
 }
 
@@ -90,7 +81,7 @@ void appliquer_ajustements(Deck& deck, const std::map<std::string, modele::Ajust
     } else if (auto* bilingue = std::get_if<Bilingue>(&slide.contenu)) {
       if (a.fr) bilingue->fr = lignes_en_paragraphes(*a.fr, bilingue->fr);
       if (a.mg) bilingue->mg = lignes_en_paragraphes(*a.mg, bilingue->mg);
-      if (a.taille) bilingue->taille = std::clamp<std::uint32_t>(*a.taille, 12, 72);
+      if (a.taille) bilingue->taille = std::clamp(*a.taille, taille_corrigee_min, taille_corrigee_max);
     }
   }
 }

@@ -327,10 +327,6 @@ TEST_F(Formulaire, ModulesPurs) {
           { texte: "sans numéro", style: "verset", numero: null },
           { texte: "Gloire", style: "ligne", numero: null },
         ]),
-        versets: p.parasDepuisLignes(" §  Lisons \n\n3 trois mots ici\n99999999999 trop grand\nsans numéro",
-                                      [{ texte: "i", style: "intro", numero: null }, { texte: "v", style: "verset", numero: 1 }]),
-        prieres: p.parasDepuisLignes("Seigneur\n3 fois", [{ texte: "x", style: "normal", numero: null }]),
-        sansModele: p.parasDepuisLignes("a", []),
       });
     });
   )");
@@ -354,15 +350,6 @@ TEST_F(Formulaire, ModulesPurs) {
   EXPECT_EQ(r["esc"], Json::array({"&lt;a href=&quot;x&quot;&gt;&amp;amp;&lt;/a&gt;", "", "", "3"}));
   EXPECT_EQ(r["normaliser"], "priere epitre");
   EXPECT_EQ(r["lignes"], "§Lisons.\n1 Au commencement\nsans numéro\nGloire");
-  EXPECT_EQ(sans_ordre(r["versets"]), nlohmann::json::parse(R"([
-    {"texte":"Lisons","style":"intro","numero":null},
-    {"texte":"trois mots ici","style":"verset","numero":3},
-    {"texte":"trop grand","style":"verset","numero":null},
-    {"texte":"sans numéro","style":"normal","numero":null}])"));
-  EXPECT_EQ(sans_ordre(r["prieres"]), nlohmann::json::parse(R"([
-    {"texte":"Seigneur","style":"normal","numero":null},
-    {"texte":"3 fois","style":"normal","numero":null}])"));
-  EXPECT_EQ(sans_ordre(r["sansModele"]), nlohmann::json::parse(R"([{"texte":"a","style":"normal","numero":null}])"));
 }
 
 }  // namespace

@@ -197,3 +197,33 @@ TEST(Commandes, DonneesLocalesManquantesDitesParLeCheminDeRequete) {
     EXPECT_EQ(r.error().find(dossier.chemin().string()), std::string::npos);
   }
 }
+
+// L'éditeur de la page lit une colonne corrigée par la règle de la construction.
+TEST(Commandes, ParagraphesDepuisLignesSuitLaRegleDeLaConstruction) {
+  DossierTemporaire dossier;
+  const Etat etat = test::etat_de_test("file://" + dossier.chemin().string(), dossier.chemin());
+  DialoguesReponseFixe dialogues(std::nullopt);
+  Contexte contexte{etat, dialogues};
+  const auto versets = executer_commande(
+      "paragraphes_depuis_lignes",
+      Json{{"lignes", {" § Lisons ", "", "3 Car Dieu", "sans numéro"}}, {"styles_modele", {"intro", "verset"}}},
+      contexte);
+  ASSERT_TRUE(versets) << versets.error();
+  EXPECT_EQ(versets->dump(), R"([{"texte":"Lisons","style":"intro","numero":null},)"
+                             R"({"texte":"Car Dieu","style":"verset","numero":3},)"
+                             R"({"texte":"sans numéro","style":"normal","numero":null}])");
+  const auto strophe = executer_commande("paragraphes_depuis_lignes",
+                                         Json{{"lignes", {"3 fois"}}, {"styles_modele", {"ligne"}}}, contexte);
+  ASSERT_TRUE(strophe) << strophe.error();
+  EXPECT_EQ(strophe->dump(), R"([{"texte":"3 fois","style":"ligne","numero":null}])");
+
+  const auto inconnu =
+      executer_commande("paragraphes_depuis_lignes", Json{{"lignes", {"a"}}, {"styles_modele", {"gras"}}}, contexte);
+  ASSERT_FALSE(inconnu);
+  EXPECT_EQ(inconnu.error(), "Style de paragraphe inconnu : « gras »");
+  const auto pas_des_textes = executer_commande("paragraphes_depuis_lignes",
+                                                Json{{"lignes", {1, 2}}, {"styles_modele", Json::array()}}, contexte);
+  ASSERT_FALSE(pas_des_textes);
+  EXPECT_EQ(pas_des_textes.error(),
+            "Argument « lignes » de la commande paragraphes_depuis_lignes : liste de textes attendu");
+}

@@ -1,5 +1,6 @@
 // Le texte modifiable d'une colonne : une ligne par paragraphe, « § » en tête pour une
-// indication, « numéro texte » pour un verset. Aucun accès au DOM.
+// indication, « numéro texte » pour un verset. Le programme relit ce texte en paragraphes
+// (commande paragraphes_depuis_lignes), avec la règle de la construction. Aucun accès au DOM.
 
 import { APPARENCE } from "./geometrie.js";
 
@@ -22,28 +23,4 @@ export function lignesRetenues(texte) {
     .split("\n")
     .map((l) => l.trim())
     .filter((l) => l !== "");
-}
-
-const PLUS_GRAND_NUMERO = 4294967295;
-
-/**
- * Les paragraphes d'un texte modifiable, dans le style du modèle : le style du premier paragraphe
- * du modèle qui n'est pas une indication (« normal » sinon). Avec le style « verset », une ligne
- * « numéro texte » devient un verset numéroté, une autre un paragraphe ordinaire.
- */
-export function parasDepuisLignes(texte, modele) {
-  const premier = (modele ?? []).find((p) => p.style !== "intro");
-  const style = premier ? premier.style : "normal";
-  return lignesRetenues(texte).map((ligne) => {
-    if (ligne.startsWith(MARQUE)) return { texte: ligne.slice(MARQUE.length).trim(), style: "intro", numero: null };
-    if (style === "verset") {
-      const m = /^(\d+)\s+(.*)$/.exec(ligne);
-      if (m) {
-        const n = Number(m[1]);
-        return { texte: m[2], style: "verset", numero: n <= PLUS_GRAND_NUMERO ? n : null };
-      }
-      return { texte: ligne, style: "normal", numero: null };
-    }
-    return { texte: ligne, style, numero: null };
-  });
 }

@@ -2,30 +2,18 @@
 // correction est gardée dans la configuration sous la clé de la slide avant de changer la slide,
 // pour que `original` reste le contenu tel que construit.
 
+import { CHAMPS_COUVERTURE, TAILLE_CORRIGEE } from "../champs_config.js";
 import { etat } from "../etat.js";
 import { APPARENCE } from "../geometrie.js";
 import { ENTRE_VUES, ecouter } from "../evenements.js";
-import { lignesDepuisParas, lignesRetenues, parasDepuisLignes } from "../paragraphes.js";
-import { esc } from "../texte.js";
+import { lignesDepuisParas, lignesRetenues } from "../paragraphes.js";
+import { appeler } from "../pont.js";
+import { esc, texteErreur } from "../texte.js";
 import { garderConfig } from "./formulaire.js";
 import { afficher, redessinerVignette, slideCourante } from "./apercu.js";
+import { message } from "./messages.js";
 
 const $ = (id) => document.getElementById(id);
-
-const TAILLE_MIN = 12;
-const TAILLE_MAX = 72;
-
-const CHAMPS_COUVERTURE = [
-  ["titre_fr", "Titre (FR)"],
-  ["titre_mg", "Titre (MG)"],
-  ["sous_fr", "Sous-titre (FR)"],
-  ["sous_mg", "Sous-titre (MG)"],
-  ["date_fr", "Date (FR)"],
-  ["date_mg", "Date (MG)"],
-  ["theme", "Thème", "large"],
-  ["couleur", "Couleur liturgique", "large"],
-  ["paroisse", "Paroisse", "large"],
-];
 
 let slideEditee = null;
 let valeursOuvertes = "";
@@ -36,7 +24,7 @@ function valeursEditeur() {
 }
 
 function borner(t) {
-  return Math.min(TAILLE_MAX, Math.max(TAILLE_MIN, t));
+  return Math.min(TAILLE_CORRIGEE.max, Math.max(TAILLE_CORRIGEE.min, t));
 }
 
 /** Garde la correction `patch` de la slide dans la configuration (et donc dans le stockage). */
@@ -177,8 +165,16 @@ export function editeurOuvert() {
   return !$("editeur").hidden;
 }
 
+/**
+ * Les paragraphes d'une colonne corrigée, lus par le programme avec la règle de la construction,
+ * dans le style de la colonne construite `modele`.
+ */
+function paragraphes(lignes, modele) {
+  return appeler("paragraphes_depuis_lignes", { lignes, styles_modele: (modele ?? []).map((p) => p.style) });
+}
+
 /** « Appliquer » : garde la correction, change la slide, ferme l'éditeur. */
-function appliquerEditeur() {
+async function appliquerEditeur() {
   const slide = slideEditee;
   if (!slide) return;
   const c = slide.contenu;
@@ -193,11 +189,19 @@ function appliquerEditeur() {
     const saisie = Number.parseInt($("edit_taille").value, 10);
     const t = borner(Number.isFinite(saisie) ? saisie : Number(c.taille));
     const modele = slide.original ?? c;
-    const texteFr = $("edit_fr").value;
-    const texteMg = $("edit_mg").value;
-    enregistrerAjustement(slide, { fr: lignesRetenues(texteFr), mg: lignesRetenues(texteMg), taille: t });
-    slide.contenu.fr = parasDepuisLignes(texteFr, modele.fr);
-    slide.contenu.mg = parasDepuisLignes(texteMg, modele.mg);
+    const fr = lignesRetenues($("edit_fr").value);
+    const mg = lignesRetenues($("edit_mg").value);
+    let paras;
+    try {
+      paras = await Promise.all([paragraphes(fr, modele.fr), paragraphes(mg, modele.mg)]);
+    } catch (e) {
+      message("erreur", esc(texteErreur(e)));
+      return;
+    }
+    // Fermé ou passé à une autre slide pendant la lecture : la correction n'a plus de cible.
+    if (slideEditee !== slide) return;
+    enregistrerAjustement(slide, { fr, mg, taille: t });
+    [slide.contenu.fr, slide.contenu.mg] = paras;
     slide.contenu.taille = t;
   }
   fermerEditeur({ rendreFocus: true });
