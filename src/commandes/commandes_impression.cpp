@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "commun/fichiers.hpp"
+#include "commandes/enregistrement.hpp"
 #include "commun/modules.hpp"
 #include "impression/imprimeur.hpp"
 #include "slides/construction.hpp"
@@ -59,20 +59,7 @@ Resultat<Json> imprimer_deck(const modele::Deck& deck, DocumentImprime document,
   auto pdf =
       document == DocumentImprime::programme ? (*module)->programme(deck, titre) : (*module)->livret(deck, titre);
   if (!pdf) return erreur(pdf.error());
-
-  auto choix = dialogues.demander({GenreDialogue::enregistrer, filtre_pdf(), nom, dossier.value_or(std::string())});
-  if (!choix) return erreur(choix.error());
-  if (!*choix) return Json(nullptr);
-  const std::string& chemin = **choix;
-  if (auto ecrit = commun::ecrire_fichier_atomique(chemin, *pdf, commun::Synchronisation::disque, commun::Nommer::non);
-      !ecrit) {
-    return erreur(fmt::format("Écriture impossible ({}) : {}", chemin, ecrit.error()));
-  }
-  Json resultat = Json::object();
-  resultat["chemin"] = chemin;
-  resultat["avertissements"] = deck.avertissements;
-  resultat["signalements"] = modele::signalements_en_json(deck.signalements);
-  return resultat;
+  return enregistrer_document(deck, {*pdf, filtre_pdf(), nom}, dialogues, dossier);
 }
 
 }  // namespace orisande::commandes
