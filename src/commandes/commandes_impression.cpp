@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include <fmt/format.h>
-
 #include "commandes/enregistrement.hpp"
 #include "commun/modules.hpp"
 #include "impression/imprimeur.hpp"
@@ -13,10 +11,11 @@ namespace orisande::commandes {
 
 namespace {
 
-// Le module d'impression, chargé au premier document imprimé.
+// Le module d'impression, chargé au premier document imprimé. Le texte du chargeur dynamique
+// (en anglais, avec le chemin du fichier) n'aiderait pas l'utilisateur : il lit quoi faire.
 Resultat<const impression::Imprimeur*> imprimeur() {
-  auto symbole = commun::symbole_de_module("orisande-impression.so", impression::symbole_imprimeur);
-  if (!symbole) return erreur(fmt::format("Impression impossible : {}", symbole.error()));
+  const auto symbole = commun::symbole_de_module("orisande-impression.so", impression::symbole_imprimeur);
+  if (!symbole) return erreur(module_impression_absent);
   using Donner = const impression::Imprimeur* (*)();
   return reinterpret_cast<Donner>(*symbole)();
 }
