@@ -118,6 +118,7 @@ DocumentPdf::DocumentPdf(std::string_view titre, FcConfig* polices) {
   // règles de fontconfig, le plus cher d'une impression ; elle ne se partage pas non plus entre fils.
   carte_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(carte_), polices);
+  pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(carte_), 72);
   surface_ = cairo_pdf_surface_create_for_stream(ecrire_dans, &octets_, largeur_page, hauteur_page);
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, std::string(titre).c_str());
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Orisande");
@@ -152,13 +153,17 @@ Bloc DocumentPdf::bloc(const std::vector<Morceau>& morceaux, double largeur, Ali
     const std::size_t debut = texte.size();
     texte += m.texte;
     const std::size_t fin = texte.size();
+    const bool serif = m.police.famille == Famille::serif;
     ajouter(attributs, pango_attr_family_new(nom_famille(m.police.famille)), debut, fin);
     ajouter(attributs, pango_attr_size_new(static_cast<int>(m.police.taille * PANGO_SCALE)), debut, fin);
-    ajouter(attributs, pango_attr_style_new(m.police.italique ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL), debut, fin);
+    // Chaque face est demandée telle qu'elle se décrit (l'italique de DejaVu Sans est « oblique »,
+    // sa Serif étroite « semi-condensed ») : pango recharge une police d'après sa propre
+    // description, et une demande qui en diffère lui en ferait chercher une seconde par taille.
+    const PangoStyle italique = serif ? PANGO_STYLE_ITALIC : PANGO_STYLE_OBLIQUE;
+    ajouter(attributs, pango_attr_style_new(m.police.italique ? italique : PANGO_STYLE_NORMAL), debut, fin);
     ajouter(attributs, pango_attr_weight_new(m.police.gras ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL), debut, fin);
     // Le texte courant en DejaVu Serif étroite : un culte chargé tient sur une page, titres entiers.
-    if (m.police.famille == Famille::serif)
-      ajouter(attributs, pango_attr_stretch_new(PANGO_STRETCH_CONDENSED), debut, fin);
+    if (serif) ajouter(attributs, pango_attr_stretch_new(PANGO_STRETCH_SEMI_CONDENSED), debut, fin);
   }
   // Sans ligature, le texte extrait du PDF est celui qui a été écrit (« affligé », « fin »).
   ajouter(attributs, pango_attr_font_features_new("liga=0, clig=0, dlig=0"), 0, texte.size());
