@@ -1,6 +1,7 @@
 #include "commandes/commandes_impression.hpp"
 
 #include <filesystem>
+#include <mutex>
 
 #include "commandes/enregistrement.hpp"
 #include "commun/modules.hpp"
@@ -14,10 +15,18 @@ namespace {
 // Le module d'impression, chargé au premier document imprimé. Le texte du chargeur dynamique
 // (en anglais, avec le chemin du fichier) n'aiderait pas l'utilisateur : il lit quoi faire.
 Resultat<const impression::Imprimeur*> imprimeur() {
+  // Vu avant le premier chargement du module : fontconfig n'entre dans le processus qu'avec lui,
+  // sauf dans la fenêtre (GTK), qui a sa configuration à elle.
+  static const bool fontconfig_libre = !commun::bibliotheque_chargee("libfontconfig.so.1");
   const auto symbole = commun::symbole_de_module("orisande-impression.so", impression::symbole_imprimeur);
   if (!symbole) return erreur(module_impression_absent);
   using Donner = const impression::Imprimeur* (*)();
-  return reinterpret_cast<Donner>(*symbole)();
+  const impression::Imprimeur* module = reinterpret_cast<Donner>(*symbole)();
+  static std::once_flag polices_posees;
+  std::call_once(polices_posees, [&] {
+    if (fontconfig_libre) module->polices_du_processus();
+  });
+  return module;
 }
 
 Resultat<Json> imprimer(const Etat& etat, Dialogues& dialogues, const modele::Config& config,

@@ -97,6 +97,10 @@ Resultat<ConfigurationPolices> configuration_polices(const std::filesystem::path
   return configuration;
 }
 
+void polices_du_processus() {
+  if (const auto polices = configuration_polices()) FcConfigSetCurrent(polices->get());
+}
+
 double Bloc::hauteur() const {
   int largeur = 0;
   int hauteur = 0;

@@ -35,6 +35,13 @@ using ConfigurationPolices = std::unique_ptr<FcConfig, void (*)(FcConfig*)>;
 /// première face absente ou illisible.
 Resultat<ConfigurationPolices> configuration_polices(const std::filesystem::path& dossier = dossier_dejavu);
 
+/// Fait des polices des documents la configuration de fontconfig du processus. Seulement dans un
+/// processus où rien d'autre n'emploie fontconfig (la ligne de commande ; pas la fenêtre, dont
+/// GTK a chargé la configuration de la machine) : pango charge sinon, à la première carte de
+/// polices, toute la configuration de la machine, dont les documents n'ont pas besoin. Sans les
+/// polices, ne fait rien : chaque document le dira.
+void polices_du_processus();
+
 /// Texte courant en serif, titres en sans-serif.
 enum class Famille { serif, sans };
 
