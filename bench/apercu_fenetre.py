@@ -11,35 +11,12 @@ performance.now(), jusqu'à ce que l'image qui montre le résultat ait été pei
 d'animation, puis un message : le rappel arrive après la peinture de cette image).
 """
 
-import json
 import os
-import socket
 import statistics
-import subprocess
 import sys
-import tempfile
-import time
-import urllib.error
-import urllib.request
 
-RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-def port_libre():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def requete(port, methode, chemin, corps=None, delai=120):
-    donnees = json.dumps(corps).encode() if corps is not None else None
-    r = urllib.request.Request(f"http://127.0.0.1:{port}{chemin}", data=donnees, method=methode,
-                               headers={"Content-Type": "application/json"})
-    try:
-        with urllib.request.urlopen(r, timeout=delai) as f:
-            return json.loads(f.read())["value"]
-    except urllib.error.HTTPError as e:
-        raise RuntimeError(f"{methode} {chemin} : {e.read().decode(errors='replace')}") from None
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from banc_fenetre import Session, ecran_virtuel  # noqa: E402
 
 
 MESURE = """
@@ -95,54 +72,14 @@ def main():
         return 2
     programme = os.path.abspath(sys.argv[1])
     repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-    with tempfile.TemporaryDirectory(prefix="orisande-banc-") as dossier:
-        env = dict(os.environ)
-        env.update({"NO_AT_BRIDGE": "1", "GSETTINGS_BACKEND": "memory", "HOME": dossier,
-                    "XDG_DATA_HOME": f"{dossier}/donnees", "XDG_CACHE_HOME": f"{dossier}/cache",
-                    "XDG_CONFIG_HOME": f"{dossier}/config", "XDG_RUNTIME_DIR": dossier})
-        env.pop("ORISANDE_API", None)
-        lecture, ecriture = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "1600x1000x24", "-nolisten",
-                                 "tcp"], pass_fds=(ecriture,), stderr=subprocess.DEVNULL)
-        os.close(ecriture)
-        numero = os.read(lecture, 16).decode().strip()
-        env["DISPLAY"] = f":{numero}"
-        port = port_libre()
-        pilote = subprocess.Popen(["WebKitWebDriver", f"--port={port}", "--host=127.0.0.1"], env=env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with ecran_virtuel() as ecran:
+        session = Session(ecran.port, programme)
         try:
-            for _ in range(100):
-                try:
-                    requete(port, "GET", "/status", delai=2)
-                    break
-                except OSError:
-                    time.sleep(0.1)
-            session = requete(port, "POST", "/session", {"capabilities": {"alwaysMatch": {
-                "webkitgtk:browserOptions": {"binary": programme, "args": ["--automation"]}}}})["sessionId"]
-            executer = lambda script, *args: requete(port, "POST", f"/session/{session}/execute/sync",
-                                                     {"script": script, "args": list(args)})
-            executer_async = lambda script, *args: requete(port, "POST", f"/session/{session}/execute/async",
-                                                           {"script": script, "args": list(args)})
-            requete(port, "POST", f"/session/{session}/timeouts", {"script": 600000})
-            while not executer("return document.body.dataset.pret === '1';"):
-                time.sleep(0.1)
-            culte = json.load(open(os.path.join(RACINE, "exemples", "culte.json")))
-            executer_async("""
-              const fin = arguments[arguments.length - 1];
-              import("./js/vues/formulaire.js").then((f) => import("./js/vues/actions.js").then(async (a) => {
-                f.remplirFormulaire(arguments[0]);
-                fin((await a.construire()) !== null);
-              }));""", culte)
-            r = executer_async(MESURE, 150, repetitions)
-            try:
-                requete(port, "DELETE", f"/session/{session}")
-            except (OSError, RuntimeError):
-                pass  # la fenêtre peut avoir disparu avant la réponse du pilote
+            session.attendre("document.body.dataset.pret === '1'")
+            session.construire_exemple()
+            r = session.js_async(MESURE, 150, repetitions)
         finally:
-            pilote.terminate()
-            pilote.wait()
-            xvfb.terminate()
-            xvfb.wait()
+            session.fermer()
     print(f"deck de {r['slides']} slides, {repetitions} répétitions")
     print(f"rendreDeck jusqu'à l'image peinte : médiane {statistics.median(r['affichages']):.1f} ms, "
           f"max {max(r['affichages']):.1f} ms")

@@ -13,16 +13,13 @@ dossiers XDG temporaires et les données de démonstration, et mesure :
 Affiche les médianes.
 """
 
-import json
 import os
 import statistics
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from apercu_fenetre import RACINE, port_libre, requete  # noqa: E402
+from banc_fenetre import Session, ecran_virtuel  # noqa: E402
 
 PEINT = """
 const fin = arguments[arguments.length - 1];
@@ -78,56 +75,20 @@ def releve(pilote):
 
 
 def un_lancement(programme):
-    with tempfile.TemporaryDirectory(prefix="orisande-banc-") as dossier:
-        env = dict(os.environ)
-        env.update({"NO_AT_BRIDGE": "1", "GSETTINGS_BACKEND": "memory", "HOME": dossier,
-                    "XDG_DATA_HOME": f"{dossier}/donnees", "XDG_CACHE_HOME": f"{dossier}/cache",
-                    "XDG_CONFIG_HOME": f"{dossier}/config", "XDG_RUNTIME_DIR": dossier})
-        env.pop("ORISANDE_API", None)
-        lecture, ecriture = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "1600x1000x24", "-nolisten",
-                                 "tcp"], pass_fds=(ecriture,), stderr=subprocess.DEVNULL)
-        os.close(ecriture)
-        env["DISPLAY"] = ":" + os.read(lecture, 16).decode().strip()
-        port = port_libre()
-        pilote = subprocess.Popen(["WebKitWebDriver", f"--port={port}", "--host=127.0.0.1"], env=env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with ecran_virtuel() as ecran:
+        debut = time.perf_counter()
+        session = Session(ecran.port, programme)
         try:
-            for _ in range(100):
-                try:
-                    requete(port, "GET", "/status", delai=2)
-                    break
-                except OSError:
-                    time.sleep(0.05)
-            debut = time.perf_counter()
-            session = requete(port, "POST", "/session", {"capabilities": {"alwaysMatch": {
-                "webkitgtk:browserOptions": {"binary": programme, "args": ["--automation"]}}}})["sessionId"]
-            url = f"/session/{session}/execute"
-            while not requete(port, "POST", url + "/sync", {"script": "return document.body.dataset.pret === '1';",
-                                                            "args": []}):
-                time.sleep(0.01)
-            requete(port, "POST", url + "/async", {"script": PEINT, "args": []})
+            session.attendre("document.body.dataset.pret === '1'", pas=0.01)
+            session.js_async(PEINT)
             demarrage = (time.perf_counter() - debut) * 1000
             time.sleep(1.0)
-            au_repos = releve(pilote.pid)
-            culte = json.load(open(os.path.join(RACINE, "exemples", "culte.json")))
-            requete(port, "POST", url + "/async", {"script": """
-              const fin = arguments[arguments.length - 1];
-              import("./js/vues/formulaire.js").then((f) => import("./js/vues/actions.js").then(async (a) => {
-                f.remplirFormulaire(arguments[0]);
-                fin((await a.construire()) !== null);
-              }));""", "args": [culte]})
+            au_repos = releve(ecran.pilote.pid)
+            session.construire_exemple()
             time.sleep(1.0)
-            apres = releve(pilote.pid)
-            try:
-                requete(port, "DELETE", f"/session/{session}")
-            except (OSError, RuntimeError):
-                pass
+            apres = releve(ecran.pilote.pid)
         finally:
-            pilote.terminate()
-            pilote.wait()
-            xvfb.terminate()
-            xvfb.wait()
+            session.fermer()
     return demarrage, au_repos, apres
 
 

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Mesure le processus entier de `orisande imprimer` (programme, puis livret) sur un cache chaud.
 
-Usage : bench/impression_processus.py [PROGRAMME] [CULTE.json] [RÉPÉTITIONS]
+Usage : bench/impression_processus.py [--avant AUTRE] [PROGRAMME] [CULTE.json] [RÉPÉTITIONS]
 Par défaut : build/orisande, exemples/culte.json, 21 répétitions. Une première impression
 remplit le cache (dossiers XDG temporaires) ; chaque répétition suivante est mesurée : temps
 écoulé et temps processeur (utilisateur + système) du processus enfant. Affiche les médianes
 de chaque document et de la paire.
+
+Avec `--avant AUTRE` (un autre programme, par exemple une copie construite avant un
+changement, avec son module à côté), chaque répétition mesure aussi AUTRE, en alternance avec
+PROGRAMME : sur une machine partagée, la charge des autres pèse ainsi autant sur les deux.
 """
 import os
 import resource
@@ -16,9 +20,15 @@ import tempfile
 import time
 
 racine = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-programme = sys.argv[1] if len(sys.argv) > 1 else os.path.join(racine, "build", "orisande")
-culte = sys.argv[2] if len(sys.argv) > 2 else os.path.join(racine, "exemples", "culte.json")
-repetitions = int(sys.argv[3]) if len(sys.argv) > 3 else 21
+arguments = sys.argv[1:]
+ancien = None
+if arguments[:1] == ["--avant"]:
+    ancien = os.path.abspath(arguments[1])
+    arguments = arguments[2:]
+programme = arguments[0] if len(arguments) > 0 else os.path.join(racine, "build", "orisande")
+culte = arguments[1] if len(arguments) > 1 else os.path.join(racine, "exemples", "culte.json")
+repetitions = int(arguments[2]) if len(arguments) > 2 else 21
+programmes = {"avant": ancien, "après": programme} if ancien else {"": programme}
 
 
 def mesurer(commande, env):
@@ -34,27 +44,34 @@ with tempfile.TemporaryDirectory() as dossier:
     env = dict(os.environ, XDG_CACHE_HOME=os.path.join(dossier, "cache"),
                XDG_CONFIG_HOME=os.path.join(dossier, "config"))
     env.pop("ORISANDE_API", None)
-    documents = {
-        "programme": [programme, "imprimer", culte, "-o", os.path.join(dossier, "programme.pdf")],
-        "livret": [programme, "imprimer", culte, "-o", os.path.join(dossier, "livret.pdf"), "--livret"],
-    }
+    documents, fichiers = {}, {}
+    for version, chemin in programmes.items():
+        for nom in ("programme", "livret"):
+            fichiers[(version, nom)] = os.path.join(dossier, f"{nom}-{version}.pdf" if version else f"{nom}.pdf")
+            documents[(version, nom)] = [chemin, "imprimer", culte, "-o", fichiers[(version, nom)]]
+        documents[(version, "livret")].append("--livret")
     for commande in documents.values():
         subprocess.run(commande, env=env, check=True, stdout=subprocess.DEVNULL)  # cache chaud
 
-    mesures = {nom: ([], []) for nom in documents}
-    paires = []
+    mesures = {cle: ([], []) for cle in documents}
+    paires = {version: [] for version in programmes}
     for _ in range(repetitions):
-        paire = 0.0
-        for nom, commande in documents.items():
-            ecoule, processeur = mesurer(commande, env)
-            mesures[nom][0].append(ecoule)
-            mesures[nom][1].append(processeur)
-            paire += ecoule
-        paires.append(paire)
+        for version in programmes:
+            paire = 0.0
+            for nom in ("programme", "livret"):
+                ecoule, processeur = mesurer(documents[(version, nom)], env)
+                mesures[(version, nom)][0].append(ecoule)
+                mesures[(version, nom)][1].append(processeur)
+                paire += ecoule
+            paires[version].append(paire)
 
     print(f"orisande imprimer {os.path.basename(culte)} : {repetitions} impressions de chaque document")
-    for nom, (ecoules, processeur) in mesures.items():
-        taille = os.path.getsize(os.path.join(dossier, f"{nom}.pdf"))
-        print(f"  {nom} ({taille} octets) : {statistics.median(ecoules):.1f} ms écoulées "
+    for (version, nom), (ecoules, processeur) in mesures.items():
+        taille = os.path.getsize(fichiers[(version, nom)])
+        etiquette = f"{version}, {nom}" if version else nom
+        print(f"  {etiquette} ({taille} octets) : {statistics.median(ecoules):.1f} ms écoulées "
               f"(min {min(ecoules):.1f}), {statistics.median(processeur):.1f} ms de processeur")
-    print(f"  les deux documents, médiane : {statistics.median(paires):.1f} ms écoulées")
+    for version, valeurs in paires.items():
+        etiquette = f"{version}, les deux documents" if version else "les deux documents"
+        print(f"  {etiquette}, médiane : {statistics.median(valeurs):.1f} ms écoulées")
+    print(f"  charge moyenne sur 1 min à la fin : {os.getloadavg()[0]:.2f} ({os.cpu_count()} cœurs)")

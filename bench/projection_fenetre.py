@@ -28,22 +28,19 @@ est tué (SIGKILL), ses enfants reçoivent SIGTERM et un gardien à part range l
 """
 
 import ctypes
-import json
 import math
 import os
 import select
 import shutil
 import signal
-import socket
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
-import urllib.error
-import urllib.request
 
-RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from banc_fenetre import Echec, Session, attendre_pilote, environnement, port_libre  # noqa: E402
 
 # Deux touches avant les mesures, non comptées : les premières slides dessinées dans chaque vue
 # paient le chargement des polices et des styles.
@@ -264,27 +261,6 @@ rm -rf -- "$dossier"
 """
 
 
-class Echec(Exception):
-    pass
-
-
-def port_libre():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def requete(port, methode, chemin, corps=None, delai=120):
-    donnees = json.dumps(corps).encode() if corps is not None else None
-    r = urllib.request.Request(f"http://127.0.0.1:{port}{chemin}", data=donnees, method=methode,
-                               headers={"Content-Type": "application/json"})
-    try:
-        with urllib.request.urlopen(r, timeout=delai) as f:
-            return json.loads(f.read())["value"]
-    except urllib.error.HTTPError as e:
-        raise Echec(f"{methode} {chemin} : {e.read().decode(errors='replace')}") from None
-
-
 def mourir_avec_le_parent():
     """Dans l'enfant, avant exec : SIGTERM quand le banc meurt, même tué par SIGKILL."""
     PR_SET_PDEATHSIG = 1
@@ -355,17 +331,11 @@ class Bureau:
         self.serveur_x = self.openbox = self.pilote = None
         self.ecran = None
         self.port = None
-        for d in ("donnees", "cache", "config", "home", "run", "xorg.conf.d"):
-            os.makedirs(os.path.join(self.dossier, d))
-        os.chmod(os.path.join(self.dossier, "run"), 0o700)
-        env = dict(os.environ)
-        env.update({"NO_AT_BRIDGE": "1", "GSETTINGS_BACKEND": "memory", "GDK_BACKEND": "x11",
-                    "HOME": f"{self.dossier}/home", "XDG_DATA_HOME": f"{self.dossier}/donnees",
-                    "XDG_CACHE_HOME": f"{self.dossier}/cache", "XDG_CONFIG_HOME": f"{self.dossier}/config",
-                    "XDG_RUNTIME_DIR": f"{self.dossier}/run"})
-        # Les données de démonstration ; pas de bus de session : rien ne sort du bureau virtuel.
-        for nom in ("ORISANDE_API", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "DISPLAY"):
-            env.pop(nom, None)
+        os.makedirs(os.path.join(self.dossier, "xorg.conf.d"))
+        env = environnement(self.dossier)
+        env["GDK_BACKEND"] = "x11"
+        # Pas de bus de session : rien ne sort du bureau virtuel.
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         self.env = env
 
     def confier(self, ligne):
@@ -448,16 +418,7 @@ class Bureau:
     def lancer_pilote(self):
         self.port = port_libre()
         self.pilote = self.lancer(["WebKitWebDriver", f"--port={self.port}", "--host=127.0.0.1"], "webdriver.log")
-        limite = time.monotonic() + 60
-        while True:
-            try:
-                if requete(self.port, "GET", "/status", delai=2).get("ready"):
-                    return
-            except (OSError, Echec):
-                pass
-            if time.monotonic() > limite or self.pilote.poll() is not None:
-                raise Echec("WebKitWebDriver ne répond pas")
-            time.sleep(0.1)
+        attendre_pilote(self.port, self.pilote)
 
     def fermer(self):
         # Le groupe du pilote comprend les fenêtres qu'il a lancées et leurs processus WebKit.
@@ -476,46 +437,10 @@ class Bureau:
         self.gardien.wait()
 
 
-class Session:
-    def __init__(self, port, programme):
-        self.port = port
-        self.id = requete(port, "POST", "/session", {"capabilities": {"alwaysMatch": {
-            "webkitgtk:browserOptions": {"binary": programme, "args": ["--automation"]}}}})["sessionId"]
-        requete(port, "POST", f"/session/{self.id}/timeouts", {"script": 600000})
-
-    def __call__(self, methode, chemin, corps=None):
-        return requete(self.port, methode, f"/session/{self.id}{chemin}", corps)
-
-    def js(self, script, *args):
-        return self("POST", "/execute/sync", {"script": script, "args": list(args)})
-
-    def js_async(self, script, *args):
-        return self("POST", "/execute/async", {"script": script, "args": list(args)})
-
-    def attendre(self, expression, delai=120):
-        limite = time.monotonic() + delai
-        while not self.js(f"return Boolean({expression});"):
-            if time.monotonic() > limite:
-                raise Echec(f"jamais vrai : {expression}")
-            time.sleep(0.1)
-
-    def fermer(self):
-        try:
-            self("DELETE", "")
-        except (OSError, Echec):
-            pass  # la fenêtre peut avoir disparu avant la réponse du pilote
-
-
 def projeter(session):
     """Construit le culte d'exemple et le projette ; le nombre de slides et les deux vues."""
     session.attendre("document.body.dataset.pret === '1'")
-    culte = json.load(open(os.path.join(RACINE, "exemples", "culte.json")))
-    construit = session.js_async("""
-      const fin = arguments[arguments.length - 1];
-      import("./js/vues/formulaire.js").then((f) => import("./js/vues/actions.js").then(async (a) => {
-        f.remplirFormulaire(arguments[0]);
-        fin((await a.construire()) !== null);
-      }));""", culte)
+    construit = session.construire_exemple()
     if not construit:
         raise Echec("le culte d'exemple ne se construit pas")
     total = session.js_async("import('./js/etat.js').then((e) => arguments[0](e.etat.deck.slides.length));")

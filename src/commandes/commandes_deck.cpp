@@ -1,8 +1,6 @@
 #include "commandes/commandes_deck.hpp"
 
-#include <fmt/format.h>
-
-#include "commun/fichiers.hpp"
+#include "commandes/enregistrement.hpp"
 #include "pptx/paquet.hpp"
 #include "slides/construction.hpp"
 
@@ -23,31 +21,15 @@ Resultat<Json> commande_exporter_pptx(const Etat& etat, Dialogues& dialogues, co
   return exporter_deck(*deck, dialogues, dossier);
 }
 
-Resultat<Json> exporter_deck(const modele::Deck& deck_construit, Dialogues& dialogues,
+Resultat<Json> exporter_deck(const modele::Deck& deck, Dialogues& dialogues,
                              const std::optional<std::string>& dossier) {
-  const modele::Deck* deck = &deck_construit;
-  const std::string accent = pptx::couleur_accent(deck->couleur_hex);
-  if (deck->slides.empty()) return erreur("Aucune slide à exporter");
+  if (deck.slides.empty()) return erreur("Aucune slide à exporter");
   // L'archive est entière en mémoire avant que le dialogue s'ouvre : une annulation ne laisse rien.
-  auto paquet = pptx::paquet_pptx(*deck, accent);
+  auto paquet = pptx::paquet_pptx(deck, pptx::couleur_accent(deck.couleur_hex));
   if (!paquet) return erreur(paquet.error());
-
-  auto choix = dialogues.demander(
-      {GenreDialogue::enregistrer, filtre_presentation(), deck->nom_fichier, dossier.value_or(std::string())});
-  if (!choix) return erreur(choix.error());
-  if (!*choix) return Json(nullptr);
-  const std::string& chemin = **choix;
-  if (auto ecrit =
-          commun::ecrire_fichier_atomique(chemin, *paquet, commun::Synchronisation::disque, commun::Nommer::non);
-      !ecrit) {
-    return erreur(fmt::format("Écriture impossible ({}) : {}", chemin, ecrit.error()));
-  }
-  Json resultat = Json::object();
-  resultat["chemin"] = chemin;
-  resultat["nb_slides"] = deck->slides.size();
-  resultat["avertissements"] = deck->avertissements;
-  resultat["signalements"] = modele::signalements_en_json(deck->signalements);
-  return resultat;
+  return enregistrer_document(deck,
+                              {*paquet, filtre_presentation(), deck.nom_fichier, {{"nb_slides", deck.slides.size()}}},
+                              dialogues, dossier);
 }
 
 }  // namespace orisande::commandes

@@ -1,10 +1,9 @@
 #include "commandes/commandes_impression.hpp"
 
 #include <filesystem>
+#include <mutex>
 
-#include <fmt/format.h>
-
-#include "commun/fichiers.hpp"
+#include "commandes/enregistrement.hpp"
 #include "commun/modules.hpp"
 #include "impression/imprimeur.hpp"
 #include "slides/construction.hpp"
@@ -13,12 +12,21 @@ namespace orisande::commandes {
 
 namespace {
 
-// Le module d'impression, chargé au premier document imprimé.
+// Le module d'impression, chargé au premier document imprimé. Le texte du chargeur dynamique
+// (en anglais, avec le chemin du fichier) n'aiderait pas l'utilisateur : il lit quoi faire.
 Resultat<const impression::Imprimeur*> imprimeur() {
-  auto symbole = commun::symbole_de_module("orisande-impression.so", impression::symbole_imprimeur);
-  if (!symbole) return erreur(fmt::format("Impression impossible : {}", symbole.error()));
+  // Vu avant le premier chargement du module : fontconfig n'entre dans le processus qu'avec lui,
+  // sauf dans la fenêtre (GTK), qui a sa configuration à elle.
+  static const bool fontconfig_libre = !commun::bibliotheque_chargee("libfontconfig.so.1");
+  const auto symbole = commun::symbole_de_module("orisande-impression.so", impression::symbole_imprimeur);
+  if (!symbole) return erreur(module_impression_absent);
   using Donner = const impression::Imprimeur* (*)();
-  return reinterpret_cast<Donner>(*symbole)();
+  const impression::Imprimeur* module = reinterpret_cast<Donner>(*symbole)();
+  static std::once_flag polices_posees;
+  std::call_once(polices_posees, [&] {
+    if (fontconfig_libre) module->polices_du_processus();
+  });
+  return module;
 }
 
 Resultat<Json> imprimer(const Etat& etat, Dialogues& dialogues, const modele::Config& config,
@@ -59,20 +67,7 @@ Resultat<Json> imprimer_deck(const modele::Deck& deck, DocumentImprime document,
   auto pdf =
       document == DocumentImprime::programme ? (*module)->programme(deck, titre) : (*module)->livret(deck, titre);
   if (!pdf) return erreur(pdf.error());
-
-  auto choix = dialogues.demander({GenreDialogue::enregistrer, filtre_pdf(), nom, dossier.value_or(std::string())});
-  if (!choix) return erreur(choix.error());
-  if (!*choix) return Json(nullptr);
-  const std::string& chemin = **choix;
-  if (auto ecrit = commun::ecrire_fichier_atomique(chemin, *pdf, commun::Synchronisation::disque, commun::Nommer::non);
-      !ecrit) {
-    return erreur(fmt::format("Écriture impossible ({}) : {}", chemin, ecrit.error()));
-  }
-  Json resultat = Json::object();
-  resultat["chemin"] = chemin;
-  resultat["avertissements"] = deck.avertissements;
-  resultat["signalements"] = modele::signalements_en_json(deck.signalements);
-  return resultat;
+  return enregistrer_document(deck, {*pdf, filtre_pdf(), nom}, dialogues, dossier);
 }
 
 }  // namespace orisande::commandes

@@ -14,6 +14,10 @@ namespace orisande::commandes {
 
 enum class DocumentImprime { programme, livret };
 
+/// L'échec d'une impression quand le module qui dessine les PDF manque ou ne se charge pas.
+inline constexpr const char* module_impression_absent =
+    "Impression impossible : le module d'impression est absent ou illisible (réinstallez Orisande).";
+
 /// `imprimer_programme` : construit le deck, dessine le programme du culte en PDF, demande où
 /// l'enregistrer (nom proposé : « Programme_DATE_PERICOPE.pdf » ; dossier de départ : `dossier`
 /// s'il est donné) et l'écrit. Rend { chemin, avertissements, signalements }, ou null quand
@@ -31,8 +35,9 @@ Resultat<Json> commande_imprimer_livret(const Etat& etat, Dialogues& dialogues, 
 std::string nom_du_document(const modele::Deck& deck, DocumentImprime document);
 
 /// La suite de l'impression une fois le deck construit : PDF en mémoire, titré du nom proposé
-/// sans son extension, puis dialogue, puis écriture atomique. Échecs : ceux du dessin, du
-/// dialogue, « Écriture impossible ({}) : {} » avec le chemin et le texte de l'erreur.
+/// sans son extension, puis dialogue, puis écriture atomique. Échecs : `module_impression_absent`
+/// (avant tout dialogue), ceux du dessin, du dialogue, « Écriture impossible ({}) : {} » avec le
+/// chemin et le texte de l'erreur.
 Resultat<Json> imprimer_deck(const modele::Deck& deck, DocumentImprime document, Dialogues& dialogues,
                              const std::optional<std::string>& dossier);
 

@@ -15,6 +15,12 @@ std::filesystem::path chemin_module(std::string_view nom) {
   return std::filesystem::exists(installe, ec) || !std::filesystem::exists(voisin, ec) ? installe : voisin;
 }
 
+bool bibliotheque_chargee(const char* nom) {
+  void* poignee = dlopen(nom, RTLD_LAZY | RTLD_NOLOAD);
+  if (poignee) dlclose(poignee);
+  return poignee != nullptr;
+}
+
 Resultat<void*> symbole_de_module(std::string_view nom, const char* symbole) {
   const auto module = chemin_module(nom);
   // dlopen rend la même poignée à chaque appel : le module n'est lu qu'une fois.

@@ -15,6 +15,8 @@ namespace orisande::impression {
 struct Imprimeur {
   Resultat<std::string> (*programme)(const modele::Deck& deck, std::string_view titre);
   Resultat<std::string> (*livret)(const modele::Deck& deck, std::string_view titre);
+  /// Voir `polices_du_processus`.
+  void (*polices_du_processus)();
 };
 
 /// Le nom du symbole que le module exporte : une fonction `const Imprimeur* ()`.

@@ -124,7 +124,9 @@ std::vector<Piece> en_tete(const DocumentPdf& doc, const EnTete& e) {
 }  // namespace
 
 Resultat<std::string> livret_pdf(const modele::Deck& deck, std::string_view titre) {
-  DocumentPdf doc(titre);
+  auto ouvert = DocumentPdf::ouvrir(titre);
+  if (!ouvert) return erreur(ouvert.error());
+  DocumentPdf& doc = **ouvert;
   std::vector<Piece> morceaux = en_tete(doc, en_tete_du_culte(deck));
   bool cantique = false;
   for (const auto& e : deck.plan) {

@@ -102,7 +102,11 @@ std::vector<Element> en_tete(const DocumentPdf& doc, const EnTete& e) {
   return elements;
 }
 
-std::vector<Element> corps(const DocumentPdf& doc, const std::vector<Ligne>& lignes, double taille) {
+// Le corps du programme en `taille` points. `elargir` multiplie la largeur des colonnes : le corps
+// en `taille` × k points sur des colonnes élargies de k a les mêmes retours à la ligne que le corps
+// en `taille` points, et des hauteurs k fois plus grandes.
+std::vector<Element> corps(const DocumentPdf& doc, const std::vector<Ligne>& lignes, double taille,
+                           double elargir = 1) {
   std::vector<Element> elements;
   for (std::size_t i = 0; i < lignes.size(); ++i) {
     const Ligne& l = lignes[i];
@@ -111,17 +115,17 @@ std::vector<Element> corps(const DocumentPdf& doc, const std::vector<Ligne>& lig
       Bloc b = doc.bloc({{l.nom_fr, sans(taille * 0.95, false, true)},
                          {"  ·  ", sans(taille * 0.95)},
                          {l.nom_mg, sans(taille * 0.95, true)}},
-                        largeur_utile);
+                        largeur_utile * elargir);
       el.hauteur = b.hauteur();
       el.avant = i == 0 ? taille * 0.6 : taille * 0.9;
       el.blocs.emplace_back(std::move(b), marge_page);
     } else {
       Bloc noms = doc.bloc({{l.nom_fr, serif(taille)}, {"  ", serif(taille)}, {l.nom_mg, serif(taille, true)}},
-                           largeur_noms, Alignement::gauche, taille);
+                           largeur_noms * elargir, Alignement::gauche, taille);
       el.hauteur = noms.hauteur();
       el.blocs.emplace_back(std::move(noms), marge_page);
       if (!l.details.empty()) {
-        Bloc details = doc.bloc(l.details, largeur_details, Alignement::gauche, taille);
+        Bloc details = doc.bloc(l.details, largeur_details * elargir, Alignement::gauche, taille);
         el.hauteur = std::max(el.hauteur, details.hauteur());
         el.blocs.emplace_back(std::move(details), marge_page + largeur_noms + goutiere);
       }
@@ -158,27 +162,41 @@ std::string strophes_annoncees(const std::vector<modele::StropheEtape>& strophes
 }
 
 Resultat<std::string> programme_pdf(const modele::Deck& deck, std::string_view titre) {
-  DocumentPdf doc(titre);
+  auto ouvert = DocumentPdf::ouvrir(titre);
+  if (!ouvert) return erreur(ouvert.error());
+  DocumentPdf& doc = **ouvert;
   auto tete = en_tete(doc, en_tete_du_culte(deck));
   const double hauteur_tete = hauteur_totale(tete) + 6;
 
   // La plus grande taille qui tient sur une page, par demi-points, jusqu'au plancher : la taille
-  // normale d'abord (un dimanche ordinaire), puis par dichotomie, chaque essai mettant en forme
-  // tout le programme.
-  const auto tient = [&](double t) {
-    return hauteur_tete + hauteur_totale(corps(doc, lignes_du_culte(deck, t), t)) <= hauteur_utile;
+  // normale d'abord (un dimanche ordinaire), puis par dichotomie. Chaque taille nouvelle fait
+  // charger ses polices (le plus cher d'une mise en forme) : les essais se font donc en taille
+  // normale sur des colonnes élargies d'autant, et seule la taille retenue est mise en forme
+  // pour de bon.
+  const auto lignes_normales = lignes_du_culte(deck, taille_normale);
+  std::vector<Element> elements = corps(doc, lignes_normales, taille_normale);
+  const auto tient = [&](const std::vector<Element>& e, double elargir) {
+    return hauteur_tete + (hauteur_totale(e) / elargir) <= hauteur_utile;
   };
-  double taille = taille_normale;
-  if (!tient(taille)) {
-    int bas = 0;  // en demi-points au-dessus du plancher ; `haut` ne tient pas
-    int haut = static_cast<int>((taille_normale - taille_plancher) * 2);
+  const int normale = static_cast<int>(taille_normale * 2);
+  const int plancher = static_cast<int>(taille_plancher * 2);
+  int demi = normale;
+  if (!tient(elements, 1)) {
+    int bas = plancher;  // tenu pour bon : au plancher, le programme s'imprime même s'il déborde
+    int haut = normale;  // ne tient pas
     while (haut - bas > 1) {
       const int milieu = (bas + haut) / 2;
-      (tient(taille_plancher + (milieu / 2.0)) ? bas : haut) = milieu;
+      const double elargir = taille_normale / (milieu / 2.0);
+      (tient(corps(doc, lignes_normales, taille_normale, elargir), elargir) ? bas : haut) = milieu;
     }
-    taille = taille_plancher + (bas / 2.0);
+    // Les avances des glyphes s'arrondissent autrement d'une taille à l'autre : une ligne au ras
+    // de sa colonne peut changer de sort ; on redescend alors d'un demi-point.
+    for (demi = bas;; --demi) {
+      elements = corps(doc, lignes_du_culte(deck, demi / 2.0), demi / 2.0);
+      if (demi == plancher || tient(elements, 1)) break;
+    }
   }
-  const std::vector<Element> elements = corps(doc, lignes_du_culte(deck, taille), taille);
+  const double taille = demi / 2.0;
   const auto lignes = lignes_du_culte(deck, taille);
   for (std::size_t i = 0; i < elements.size(); ++i) {
     if (elements[i].hauteur > hauteur_utile) {

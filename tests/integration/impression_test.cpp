@@ -325,3 +325,36 @@ TEST(Impression, CantiqueTropLongRapetisseOuEstRefuse) {
     }
   }
 }
+
+// Une copie du programme dont le module d'impression manque ou ne se charge pas : le texte dit
+// quoi faire, en français, sans le texte du chargeur dynamique ni aucun chemin de la machine, et
+// rien n'est écrit.
+TEST(Impression, ModuleAbsentOuIllisible) {
+  enum class Module { absent, texte, dossier };
+  const std::vector<std::pair<std::string, Module>> cas = {
+      {"absent", Module::absent},
+      {"un texte à sa place", Module::texte},
+      {"un dossier à sa place", Module::dossier},
+  };
+  for (const auto& [nom, module] : cas) {
+    SCOPED_TRACE(nom);
+    test::DossierTemporaire dossier;
+    const fs::path copie = dossier.chemin() / "copie";
+    fs::create_directories(copie);
+    fs::copy_file(ORISANDE_BINAIRE, copie / "orisande");
+    fs::create_directory_symlink(fs::path(ORISANDE_DOSSIER_SOURCES) / "donnees", copie / "donnees");
+    if (module == Module::texte) test::ecrire_texte(copie / "orisande-impression.so", "ceci n'est pas un module\n");
+    if (module == Module::dossier) fs::create_directory(copie / "orisande-impression.so");
+    for (const std::string sorte : {"programme", "livret"}) {
+      std::vector<std::string> arguments = {"imprimer", exemple.string(), "-o", sorte + ".pdf"};
+      if (sorte == "livret") arguments.push_back("--livret");
+      const auto r = test::lancer_programme(copie / "orisande", arguments, dossier.chemin(), sans_api);
+      SCOPED_TRACE(sorte);
+      EXPECT_EQ(r.code, 1);
+      EXPECT_EQ(r.erreurs,
+                "Impression impossible : le module d'impression est absent ou illisible (réinstallez Orisande).\n");
+      EXPECT_EQ(r.sortie, "");
+      EXPECT_FALSE(fs::exists(dossier.chemin() / (sorte + ".pdf")));
+    }
+  }
+}
