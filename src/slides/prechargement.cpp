@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "commun/json.hpp"
+#include "contenu/bible.hpp"
+#include "modele/champs_config.hpp"
 #include "slides/construction.hpp"
 
 namespace orisande::slides {
@@ -95,6 +97,14 @@ void obtenir_en_parallele(const std::vector<std::string>& chemins, const contenu
   for (std::size_t i = 0; i < chemins.size(); ++i) obtenus.insert_or_assign(chemins[i], std::move(*reponses[i]));
 }
 
+// Vrai quand le culte a une référence biblique tapée : la construction lira les listes des livres.
+bool avec_reference_libre(const modele::Config& config) {
+  return std::ranges::any_of(modele::champs_config, [&](const modele::ChampConfig& champ) {
+    const auto* membre = std::get_if<std::string modele::Config::*>(&champ.membre);
+    return champ.role == modele::RoleChamp::lecture && membre && !(config.**membre).empty();
+  });
+}
+
 }  // namespace
 
 Resultat<Deck> construire_deck_precharge(const modele::Config& config,
@@ -116,6 +126,9 @@ Resultat<Deck> construire_deck_precharge(const modele::Config& config,
       return Json();
     };
     auto deck = construire_deck(config, textes_locaux, essai);
+    // Les listes des livres ne dépendent pas du calendrier : une référence tapée les fait
+    // demander avec lui, au premier essai, au lieu d'attendre que la péricope soit connue.
+    if (obtenus.empty() && avec_reference_libre(config)) (void)contenu::index_des_livres(essai);
     // Tout était là : cet essai est la construction elle-même.
     if (manquants.empty()) return deck;
     avancement.a_obtenir(manquants.size());

@@ -180,9 +180,10 @@ TEST(Prechargement, AvancementDansLOrdreJusquaNSurN) {
   const std::size_t documents = obtenue.requetes.size();
   ASSERT_GT(documents, 1u);
   ASSERT_GE(annonces.size(), 3u);
-  // Le calendrier d'abord, seul connu avant lui ; à la fin tout est obtenu.
-  EXPECT_EQ(annonces[0], (std::pair<std::size_t, std::size_t>{0, 1}));
-  EXPECT_EQ(annonces[1], (std::pair<std::size_t, std::size_t>{1, 1}));
+  // D'abord ce qui ne dépend de rien : le calendrier et, le culte ayant un texte de prédication
+  // tapé, les deux listes des livres ; à la fin tout est obtenu.
+  EXPECT_EQ(annonces[0], (std::pair<std::size_t, std::size_t>{0, 3}));
+  EXPECT_EQ(annonces[1], (std::pair<std::size_t, std::size_t>{1, 3}));
   EXPECT_EQ(annonces.back(), (std::pair<std::size_t, std::size_t>{documents, documents}));
   // Chaque annonce avance d'un document, ou fait connaître de nouveaux documents à obtenir.
   std::size_t documents_faits = 0;
