@@ -30,6 +30,13 @@ target_compile_definitions(orisande_support PUBLIC
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 target_link_libraries(orisande_support PUBLIC PkgConfig::HTTPLIB)
+# Le code des tests n'est pas instrumenté : il apprend d'ici que le programme testé l'est (sa
+# mémoire de pointe porte alors l'ombre et la quarantaine d'ASan).
+if(ORISANDE_SANITIZE)
+  target_compile_definitions(orisande_support PUBLIC ORISANDE_PROGRAMME_SOUS_ASAN=1)
+else()
+  target_compile_definitions(orisande_support PUBLIC ORISANDE_PROGRAMME_SOUS_ASAN=0)
+endif()
 
 # orisande_suite(NOM DOSSIER DELAI [bibliothèques…]) : les tests de tests/DOSSIER, chacun arrêté
 # au bout de DELAI secondes.

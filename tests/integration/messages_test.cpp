@@ -13,14 +13,7 @@
 
 #include "outils_test.hpp"
 
-using  // GCC annonce ASan par __SANITIZE_ADDRESS__, clang par __has_feature.
-#if defined(__has_feature)
-#define ORISANDE_CLANG_ASAN __has_feature(address_sanitizer)
-#else
-#define ORISANDE_CLANG_ASAN 0
-#endif
-
-    namespace orisande;
+using namespace orisande;
 namespace fs = std::filesystem;
 
 namespace {
@@ -170,7 +163,7 @@ TEST_F(Messages, TextesLocauxInutilisablesAvertis) {
 // Des documents hostiles, faits au moment du test dans une copie des données de démonstration :
 // la construction rend un deck avec des avertissements, en mémoire bornée.
 TEST_F(Messages, DocumentsHostilesEnMemoireBornee) {
-#if defined(__SANITIZE_ADDRESS__) || ORISANDE_CLANG_ASAN
+#if ORISANDE_PROGRAMME_SOUS_ASAN
   // Sous ASan, le programme porte sa mémoire d'ombre et une quarantaine de 256 Mo : environ
   // 730 Mo de pointe pour ces documents, bornes comprises.
   constexpr long pointe_max_kio = 1024L * 1024;
