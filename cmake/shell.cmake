@@ -3,8 +3,8 @@
 # démarre sans charger les quelque deux cents bibliothèques de GTK et WebKit.
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
 add_library(orisande_fenetre MODULE ${ORISANDE_SOURCES_SHELL})
-target_link_libraries(orisande_fenetre PRIVATE orisande_commandes PkgConfig::GTK)
-orisande_graphe(shell commandes)
+target_link_libraries(orisande_fenetre PRIVATE orisande_commandes orisande_serveur PkgConfig::GTK)
+orisande_graphe(shell commandes serveur)
 orisande_module(orisande_fenetre orisande-fenetre)
 if(ORISANDE_FENETRE_AVEC_LE_PROGRAMME)
   add_dependencies(orisande orisande_fenetre)
@@ -30,6 +30,8 @@ add_custom_command(
 
 file(GLOB_RECURSE ORISANDE_FICHIERS_UI CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/ui ${CMAKE_SOURCE_DIR}/ui/*)
 list(FILTER ORISANDE_FICHIERS_UI EXCLUDE REGEX "(^|/)\\.|~$")
+# Les pages distantes (télécommande, écran de scène) vont avec leur serveur (cmake/serveur.cmake).
+list(FILTER ORISANDE_FICHIERS_UI EXCLUDE REGEX "^distance/")
 list(SORT ORISANDE_FICHIERS_UI)
 set(ORISANDE_FICHIERS_PAGE ${CMAKE_SOURCE_DIR}/src/shell/pont.js ${ORISANDE_GEOMETRIE_JS})
 set(entrees_ui "")

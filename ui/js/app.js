@@ -22,6 +22,7 @@ import { message } from "./vues/messages.js";
 import { brancherZoom, toucheZoom } from "./vues/zoom.js";
 import { brancherPlan } from "./vues/plan.js";
 import { brancherProjection, lancerProjection, toucheProjection } from "./vues/projection.js";
+import { brancherTelecommande } from "./vues/telecommande.js";
 
 const SUIVANTE = new Set(["ArrowRight", "ArrowDown", "PageDown", " "]);
 const PRECEDENTE = new Set(["ArrowLeft", "ArrowUp", "PageUp"]);
@@ -142,6 +143,7 @@ async function demarrer() {
   brancherEditeur();
   brancherDialogues();
   brancherProjection();
+  brancherTelecommande();
   document.addEventListener("keydown", touche);
   document.body.dataset.pret = "1";
 }
