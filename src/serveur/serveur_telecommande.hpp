@@ -19,8 +19,8 @@ namespace orisande::serveur {
 
 /// Port essayé d'abord (une règle de pare-feu peut le nommer) ; pris, le système en donne un libre.
 inline constexpr unsigned port_prefere = 8777;
-/// Taille au-delà de laquelle libsoup coupe lui-même une liaison (code 1009), en octets ; en
-/// dessous, tout ordre plus long que `telecommande::taille_maximale_ordre` ferme en 1008.
+/// Plafond demandé à libsoup pour un message reçu, en octets. Tout ordre plus long que
+/// `telecommande::taille_maximale_ordre` ferme de toute façon la liaison en 1008.
 inline constexpr std::uint64_t taille_maximale_message = 4096;
 /// Intervalle du ping qui garde la liaison ouverte et révèle un téléphone parti, en secondes.
 inline constexpr unsigned intervalle_ping_s = 15;

@@ -73,11 +73,11 @@ Resultat<Json> Telecommande::operer(commandes::OperationTelecommande operation, 
     case arreter:
       serveur_->arreter();
       annoncer();
-      return etat();
+      return this->etat();
     case revoquer: {
       if (auto r = serveur_->revoquer(); !r) return erreur(r.error());
       annoncer();
-      return etat();
+      return this->etat();
     }
     case etat: return this->etat();
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 
 #include "telecommande/cle.hpp"
@@ -10,11 +9,6 @@
 namespace orisande::telecommande {
 
 namespace {
-
-bool egales_sans_casse(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 // Les quatre nombres d'une adresse IPv4 écrite en décimal, sans zéro en tête ni signe.
 std::optional<std::array<unsigned, 4>> lire_ipv4(std::string_view texte) {
@@ -35,12 +29,12 @@ std::optional<std::array<unsigned, 4>> lire_ipv4(std::string_view texte) {
 }  // namespace
 
 bool hote_accepte(const std::optional<std::string>& hote, std::string_view adresse_serveur) {
-  return hote && !adresse_serveur.empty() && egales_sans_casse(*hote, adresse_serveur);
+  return hote && !adresse_serveur.empty() && *hote == adresse_serveur;
 }
 
 bool origine_acceptee(const std::optional<std::string>& origine, std::string_view adresse_serveur) {
   return origine && !adresse_serveur.empty() && origine->starts_with("http://") &&
-         egales_sans_casse(std::string_view(*origine).substr(7), adresse_serveur);
+         std::string_view(*origine).substr(7) == adresse_serveur;
 }
 
 void Gardien::ouvrir(std::string adresse_serveur, std::string cle) {

@@ -25,12 +25,12 @@ struct DecisionAcces {
   std::string raison;
 };
 
-/// Vrai quand l'en-tête Host est exactement `adresse_serveur` (« IP:PORT »), sans tenir compte
-/// de la casse ; un nom d'hôte (rebinding DNS) ou un autre port est refusé.
+/// Vrai quand l'en-tête Host est exactement `adresse_serveur` (« IP:PORT ») ; un nom d'hôte
+/// (rebinding DNS) ou un autre port est refusé.
 bool hote_accepte(const std::optional<std::string>& hote, std::string_view adresse_serveur);
 
-/// Vrai quand l'en-tête Origin est exactement « http:// » + `adresse_serveur`, sans tenir compte
-/// de la casse. Une origine absente est refusée : les navigateurs l'envoient toujours.
+/// Vrai quand l'en-tête Origin est exactement « http:// » + `adresse_serveur` (les navigateurs
+/// l'écrivent en minuscules). Une origine absente est refusée : les navigateurs l'envoient toujours.
 bool origine_acceptee(const std::optional<std::string>& origine, std::string_view adresse_serveur);
 
 /// Le gardien d'une mise en marche : l'adresse du serveur, la clé en cours et les échecs.

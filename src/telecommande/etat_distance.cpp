@@ -33,9 +33,8 @@ Json paragraphes(const Json& contenu, std::string_view langue) {
   for (const auto& p : *liste) {
     std::string texte = texte_de(p, "texte");
     const auto numero = p.is_object() ? p.find("numero") : p.end();
-    if (p.is_object() && numero != p.end() && numero->is_number_unsigned()) {
-      texte = std::to_string(numero->get<std::uint64_t>()) + " " + texte;
-    }
+    const auto rang = p.is_object() && numero != p.end() ? commun::rang_json(*numero) : std::nullopt;
+    if (rang) texte = std::to_string(*rang) + " " + texte;
     ajouter_lignes(lignes, texte);
   }
   return lignes;
@@ -56,9 +55,9 @@ Json texte_slide(const Json& slide) {
   } else {
     if (type == "titre_cantique") {
       const auto n = contenu.find("numero");
-      if (n != contenu.end() && n->is_number_unsigned()) {
-        fr.push_back("Cantique " + std::to_string(n->get<std::uint64_t>()));
-        mg.push_back("Hira " + std::to_string(n->get<std::uint64_t>()));
+      if (const auto rang = n != contenu.end() ? commun::rang_json(*n) : std::nullopt) {
+        fr.push_back("Cantique " + std::to_string(*rang));
+        mg.push_back("Hira " + std::to_string(*rang));
       }
     }
     const bool couverture = type == "couverture";

@@ -16,6 +16,7 @@
 #include "modele/presentation.hpp"
 #include "serveur/serveur_telecommande.hpp"
 #include "telecommande/etat_distance.hpp"
+#include "telecommande/ordres.hpp"
 
 namespace orisande {
 namespace {
@@ -102,9 +103,17 @@ class ServeurTelecommandeTest : public ::testing::Test {
     return "ws://" + hote() + "/ws?k=" + cle + suite;
   }
 
-  /// Un téléphone (node) qui vit `scenario` ; ce qu'il rapporte.
+  /// Un téléphone (node) qui vit `scenario`, ou des téléphones l'un après l'autre pour une liste
+  /// de scénarios ; leur rapport, ou la liste de leurs rapports.
   Json telephone(Json scenario) {
-    if (!scenario.contains("origine")) scenario["origine"] = origine();
+    const auto completer = [this](Json& un) {
+      if (!un.contains("origine")) un["origine"] = origine();
+    };
+    if (scenario.is_array()) {
+      for (auto& un : scenario) completer(un);
+    } else {
+      completer(scenario);
+    }
     const auto s = executer({"node", script_telephone, scenario.dump()});
     EXPECT_EQ(s.code, 0) << s.texte;
     try {
@@ -217,18 +226,18 @@ TEST_F(ServeurTelecommandeTest, RefuseLaLiaisonAvantLaPoigneeDeMain) {
 
 TEST_F(ServeurTelecommandeTest, CinqClesFaussesEnUneMinuteBloquentLAdresse) {
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(curl_liaison("http://" + hote() + "/ws?k=" + cle_fausse, {"Origin: " + origine()}).texte.substr(0, 4),
-              "Clé ")
+    EXPECT_EQ(curl_liaison("http://" + hote() + "/ws?k=" + cle_fausse, {"Origin: " + origine()}).texte,
+              "Clé d'accès absente ou périmée : scannez le code affiché sur l'ordinateur.\n403")
         << i;
   }
   // La bonne clé ne passe plus depuis cette adresse…
   EXPECT_EQ(curl_liaison("http://" + hote() + "/ws?k=" + cle(), {"Origin: " + origine()}).texte,
             "Trop d'essais manqués : réessayez dans une minute.\n429");
-  EXPECT_EQ(telephone({{"url", ws(cle())}})["statut"], 429);
   // … mais depuis une autre adresse, si.
-  const Json ailleurs = telephone({{"url", ws(cle())}, {"adresse_locale", "127.0.0.2"}});
-  EXPECT_EQ(ailleurs["statut"], 101);
-  EXPECT_EQ(ailleurs["etats"].size(), 1U);
+  const Json r = telephone(Json::array({{{"url", ws(cle())}}, {{"url", ws(cle())}, {"adresse_locale", "127.0.0.2"}}}));
+  EXPECT_EQ(r[0]["statut"], 429);
+  EXPECT_EQ(r[1]["statut"], 101);
+  EXPECT_EQ(r[1]["etats"].size(), 1U);
 }
 
 TEST_F(ServeurTelecommandeTest, LaBonneCleDonneLEtatPuisLesOrdresBougentLaPresentation) {
@@ -261,32 +270,38 @@ TEST_F(ServeurTelecommandeTest, UnOrdreRefuseFermeLaLiaisonEn1008SansRienChanger
   struct Cas {
     std::string nom;
     Json scenario;
-    int code;
     std::string raison;
   };
   const std::vector<Cas> cas = {
-      {"rang hors du culte", {{"ordres", {"aller 999"}}}, 1008, "Slide hors du culte"},
-      {"rang négatif", {{"ordres", {"aller -1"}}}, 1008, "Ordre inconnu"},
-      {"ordre inconnu", {{"ordres", {"Suivant"}}}, 1008, "Ordre inconnu"},
-      {"geste de la console", {{"ordres", {"{\"geste\":\"suivante\"}"}}}, 1008, "Ordre inconnu"},
-      {"trop long", {{"ordres", {"suivant" + std::string(200, ' ')}}}, 1008, "Ordre trop long"},
-      {"binaire", {{"ordres", {"suivant"}}, {"binaire", true}}, 1008, "Ordre inconnu"},
-      {"écran de scène", {{"ordres", {"suivant"}}, {"vue", "scene"}}, 1008, "Écran de scène en lecture seule"},
-      // Au-delà de ce que libsoup accepte de lire, il coupe lui-même : 1009, sans rien changer non plus.
-      {"énorme", {{"ordres", {std::string(serveur::taille_maximale_message + 1, 'x')}}}, 1009, ""},
+      {"rang hors du culte", {{"ordres", {"aller 999"}}}, "Slide hors du culte"},
+      {"rang égal au total", {{"ordres", {"aller 10"}}}, "Slide hors du culte"},
+      {"rang négatif", {{"ordres", {"aller -1"}}}, "Ordre inconnu"},
+      {"ordre inconnu", {{"ordres", {"Suivant"}}}, "Ordre inconnu"},
+      {"geste de la console", {{"ordres", {"{\"geste\":\"suivante\"}"}}}, "Ordre inconnu"},
+      {"trop long", {{"ordres", {"suivant" + std::string(200, ' ')}}}, "Ordre trop long"},
+      {"énorme", {{"ordres", {{{"repete", "x"}, {"fois", 200'000}}}}}, "Ordre trop long"},
+      {"binaire", {{"ordres", {"suivant"}}, {"binaire", true}}, "Ordre inconnu"},
+      {"écran de scène", {{"ordres", {"suivant"}}, {"vue", "scene"}}, "Écran de scène en lecture seule"},
   };
+  Json scenarios = Json::array();
   for (const auto& c : cas) {
-    SCOPED_TRACE(c.nom);
     Json scenario = c.scenario;
     scenario["url"] = ws(cle(), scenario.value("vue", "") == "scene" ? "&vue=scene" : "");
     scenario["attendre_fermeture"] = true;
-    const Json r = telephone(scenario);
-    EXPECT_EQ(r["etats"].size(), 1U);
-    EXPECT_EQ(r["fermeture"]["code"], c.code) << r.dump();
-    if (!c.raison.empty()) EXPECT_EQ(r["fermeture"]["raison"], c.raison);
-    EXPECT_EQ(presentation_.index(), 0U);
-    EXPECT_FALSE(presentation_.noir());
+    scenarios.push_back(scenario);
   }
+  const Json r = telephone(scenarios);
+  ASSERT_EQ(r.size(), cas.size()) << r.dump();
+  for (std::size_t i = 0; i < cas.size(); ++i) {
+    SCOPED_TRACE(cas[i].nom);
+    EXPECT_EQ(r[i]["etats"].size(), 1U);
+    EXPECT_EQ(r[i]["fermeture"]["code"], telecommande::fermeture_ordre_refuse) << r[i].dump().substr(0, 300);
+    EXPECT_EQ(r[i]["fermeture"]["raison"], cas[i].raison);
+  }
+  // Rien n'a bougé, et la liaison suivante voit toujours la première slide.
+  EXPECT_EQ(presentation_.index(), 0U);
+  EXPECT_FALSE(presentation_.noir());
+  EXPECT_EQ(telephone({{"url", ws(cle())}})["etats"][0]["index"], 0);
 }
 
 TEST_F(ServeurTelecommandeTest, RevoquerCoupeChaqueLiaisonEtPerimeLAncienneCle) {
@@ -309,10 +324,10 @@ TEST_F(ServeurTelecommandeTest, RevoquerCoupeChaqueLiaisonEtPerimeLAncienneCle) 
   EXPECT_EQ(serveur_->appareils_en_json(), Json::array());
 
   EXPECT_NE(cle(), ancienne);
-  EXPECT_EQ(telephone({{"url", ws(ancienne)}})["statut"], 403);
-  const Json nouvelle = telephone({{"url", ws(cle())}, {"ordres", {"suivant"}}});
-  EXPECT_EQ(nouvelle["statut"], 101);
-  EXPECT_EQ(nouvelle["etats"].size(), 2U);
+  const Json apres = telephone(Json::array({{{"url", ws(ancienne)}}, {{"url", ws(cle())}, {"ordres", {"suivant"}}}}));
+  EXPECT_EQ(apres[0]["statut"], 403);
+  EXPECT_EQ(apres[1]["statut"], 101);
+  EXPECT_EQ(apres[1]["etats"].size(), 2U);
   EXPECT_EQ(presentation_.index(), 1U);
 }
 

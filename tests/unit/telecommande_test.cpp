@@ -74,7 +74,7 @@ TEST(GardienTelecommande, RefuseToutCeQuiNeVientPasDeSaPropreAdresseAvecLaCle) {
   const std::string cle_refusee = "Clé d'accès absente ou périmée : scannez le code affiché sur l'ordinateur.";
   const std::vector<Cas> cas = {
       {"tout juste", demande(ici, origine, cle_test), 0, ""},
-      {"casse de l'hôte", demande("192.168.1.10:8777", "HTTP://192.168.1.10:8777", cle_test), 0, ""},
+      {"schéma en majuscules", demande(ici, "HTTP://192.168.1.10:8777", cle_test), 403, "Page d'origine refusée."},
       {"sans clé", demande(ici, origine, std::nullopt), 403, cle_refusee},
       {"clé fausse", demande(ici, origine, "ffffffffffffffffffffffffffffffff"), 403, cle_refusee},
       {"clé vide", demande(ici, origine, ""), 403, cle_refusee},

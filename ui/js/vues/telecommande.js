@@ -62,7 +62,7 @@ function rendre(d) {
     $("telecommande_qr_fond").setAttribute("height", String(qr.taille));
     $("telecommande_qr_modules").setAttribute("d", qr.chemin);
   }
-  svg.hidden = !qr;
+  svg.toggleAttribute("hidden", !qr);
   const liste = $("telecommande_appareils");
   liste.replaceChildren(
     ...d.appareils.map((a) => {
