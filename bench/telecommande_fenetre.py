@@ -31,11 +31,17 @@ def mettre_en_marche(session):
     session.attendre("[...document.getElementById('telecommande_adresse').options]"
                      ".some((o) => o.value === '127.0.0.1')")
     session.js("const s = document.getElementById('telecommande_adresse'); s.value = '127.0.0.1';"
-               "s.dispatchEvent(new Event('change'));")
+               "s.dispatchEvent(new Event('change'));"
+               # Le pied du panneau, toujours visible, couvrirait le bouton tout en bas de la vue.
+               "document.getElementById('btn_telecommande').scrollIntoView({ block: 'center' });")
     bouton = session("POST", "/element", {"using": "css selector", "value": "#btn_telecommande"})
     session("POST", f"/element/{next(iter(bouton.values()))}/click", {})
-    session.attendre("!document.getElementById('telecommande_panneau').hidden")
-    return session.js("return document.getElementById('telecommande_url').textContent;")
+    session.attendre("!document.getElementById('telecommande_boite').hidden")
+    url = session.js("return document.getElementById('telecommande_url').textContent;")
+    bouton = session("POST", "/element", {"using": "css selector", "value": "#telecommande_fermer"})
+    session("POST", f"/element/{next(iter(bouton.values()))}/click", {})
+    session.attendre("document.getElementById('telecommande_boite').hidden")
+    return url
 
 
 def lire(telephone):

@@ -42,17 +42,19 @@ TEST_F(Telecommande, UnTelephoneFaitAvancerLEcranDeProjectionEtLeCodeQrDonneLAdr
   EXPECT_EQ(js("return document.getElementById('btn_telecommande').getAttribute('aria-pressed');"), "false");
   EXPECT_EQ(texte("#telecommande_etat"), "Arrêtée : rien n'écoute sur le réseau.");
 
-  ASSERT_TRUE(attendre("[...document.getElementById('telecommande_adresse').options].some((o) => o.value === '127.0.0.1')"));
+  ASSERT_TRUE(
+      attendre("[...document.getElementById('telecommande_adresse').options].some((o) => o.value === '127.0.0.1')"));
   js("const s = document.getElementById('telecommande_adresse'); s.value = '127.0.0.1'; "
-     "s.dispatchEvent(new Event('change'));");
+     "s.dispatchEvent(new Event('change'));"
+     // Le pied du panneau, toujours visible, couvrirait le bouton tout en bas de la vue.
+     "document.getElementById('btn_telecommande').scrollIntoView({ block: 'center' });");
   cliquer("#btn_telecommande");
-  ASSERT_TRUE(attendre("!document.getElementById('telecommande_panneau').hidden"));
+  ASSERT_TRUE(attendre("!document.getElementById('telecommande_boite').hidden"));
   const std::string url = texte("#telecommande_url");
   ASSERT_TRUE(std::regex_match(url, std::regex(R"(http://127\.0\.0\.1:\d+/#k=[0-9a-f]{32})"))) << url;
   EXPECT_EQ(texte("#telecommande_url_scene"), std::regex_replace(url, std::regex("/#k="), "/scene#k="));
 
   // Le code QR, tel qu'il est à l'écran, donne exactement l'adresse écrite dessous.
-  js("document.getElementById('telecommande_qr').scrollIntoView({ block: 'center' });");
   const auto png = session_->capture_png();
   ASSERT_TRUE(png) << png.error();
   const auto capture = dossier_->chemin() / "panneau.png";
@@ -60,7 +62,11 @@ TEST_F(Telecommande, UnTelephoneFaitAvancerLEcranDeProjectionEtLeCodeQrDonneLAdr
   const auto lu = test::lancer_programme("/usr/bin/zbarimg", {"--raw", "-q", capture.string()}, dossier_->chemin());
   EXPECT_EQ(lu.sortie, url + "\n") << lu.erreurs;
 
-  // La projection sur le second écran, puis « suivant » depuis un téléphone.
+  // La boîte se ferme (le serveur reste en marche) ; la projection sur le second écran, puis
+  // « suivant » depuis un téléphone.
+  cliquer("#telecommande_fermer");
+  ASSERT_TRUE(attendre("document.getElementById('telecommande_boite').hidden"));
+  EXPECT_THAT(texte("#telecommande_etat"), ::testing::StartsWith("En marche sur 127.0.0.1:"));
   cliquer("#btn_projeter");
   ASSERT_TRUE(attendre("document.body.classList.contains('en-console') && !document.getElementById('console').hidden"));
   const std::string ws = "ws://" + url.substr(7, url.find('/', 7) - 7) + "/ws?k=" + url.substr(url.find("#k=") + 3);
@@ -90,8 +96,10 @@ TEST_F(Telecommande, UnTelephoneFaitAvancerLEcranDeProjectionEtLeCodeQrDonneLAdr
   ASSERT_TRUE(session_->changer_de_fenetre(*principale));
 
   // Un second clic arrête le serveur : plus rien ne répond à cette adresse.
+  js("document.getElementById('btn_telecommande').scrollIntoView({ block: 'center' });");
   cliquer("#btn_telecommande");
-  ASSERT_TRUE(attendre("document.getElementById('telecommande_panneau').hidden"));
+  ASSERT_TRUE(attendre("document.getElementById('btn_afficher_code').hidden"));
+  EXPECT_EQ(texte("#telecommande_etat"), "Arrêtée : rien n'écoute sur le réseau.");
   const Json apres = telephone({{"url", ws}, {"origine", origine}});
   EXPECT_EQ(apres["statut"], nullptr);
   EXPECT_EQ(apres["erreur"], "ECONNREFUSED");
