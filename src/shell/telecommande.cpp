@@ -49,10 +49,12 @@ Resultat<Json> Telecommande::demarrer(const Json& arguments) {
   if (std::ranges::find(proposees, adresse) == proposees.end()) {
     return erreur("Adresse refusée : « " + adresse + " » n'est pas une adresse du réseau local de cet ordinateur");
   }
-  auto r = serveur_->demarrer(adresse, serveur::port_prefere);
-  // Le port habituel est pris (une autre copie, un autre programme) : un port libre.
-  if (!r) r = serveur_->demarrer(adresse, 0);
-  if (!r) return erreur(r.error());
+  const auto habituel = serveur_->demarrer(adresse, serveur::port_prefere);
+  if (!habituel) {
+    // Le port habituel est pris (une autre copie, un autre programme) : un port libre. Si rien
+    // ne va, l'utilisateur lit pourquoi le port habituel a échoué.
+    if (const auto libre = serveur_->demarrer(adresse, 0); !libre) return erreur(habituel.error());
+  }
   serveur_->diffuser(telecommande::etat_distance(projection_.presentation()));
   return etat();
 }

@@ -19,8 +19,10 @@ function libelleAdresse(adresse) {
   return adresse === "127.0.0.1" ? "127.0.0.1 — cet ordinateur seulement" : adresse;
 }
 
+/** Lit les adresses de cet ordinateur : elles changent quand il rejoint un autre réseau. */
 async function chargerAdresses() {
   const choix = $("telecommande_adresse");
+  if (choix.value) choix.dataset.choisie = choix.value;
   try {
     const adresses = await telecommande("adresses");
     choix.replaceChildren(
@@ -31,8 +33,8 @@ async function chargerAdresses() {
         return o;
       }),
     );
-    const retenue = lireStockage(CLE_ADRESSE);
-    if (retenue && adresses.includes(retenue)) choix.value = retenue;
+    const avant = choix.dataset.choisie ?? lireStockage(CLE_ADRESSE);
+    if (avant && adresses.includes(avant)) choix.value = avant;
   } catch (e) {
     message("erreur", esc(texteErreur(e)));
   }
@@ -127,7 +129,14 @@ async function operer(operation, args) {
 export function brancherTelecommande() {
   suivreTelecommande(rendre);
   chargerAdresses();
-  $("telecommande_adresse").addEventListener("change", (ev) => ecrireStockage(CLE_ADRESSE, ev.target.value));
+  $("telecommande_adresse").addEventListener("change", (ev) => {
+    ev.target.dataset.choisie = ev.target.value;
+    ecrireStockage(CLE_ADRESSE, ev.target.value);
+  });
+  // Le Wi-Fi rejoint après le lancement : la liste se relit quand la fenêtre revient au premier plan.
+  window.addEventListener("focus", () => {
+    if (!enMarche) chargerAdresses();
+  });
   $("btn_telecommande").addEventListener("click", async () => {
     if (enMarche) {
       operer("arreter");
