@@ -134,7 +134,7 @@ class ServeurTelecommandeTest : public ::testing::Test {
                                      "-H",         "Sec-WebSocket-Version: 13",
                                      "-H",         "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ=="};
     for (const auto& e : entetes) {
-      argv.push_back("-H");
+      argv.emplace_back("-H");
       argv.push_back(e);
     }
     argv.push_back(url);

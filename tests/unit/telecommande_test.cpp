@@ -106,7 +106,7 @@ TEST(GardienTelecommande, BloqueUneAdresseApresCinqClesFaussesEnUneMinute) {
   // Un Host ou une Origin refusés ne comptent pas : ils ne disent rien de la clé.
   for (int i = 0; i < 10; ++i)
     EXPECT_EQ(gardien.examiner(demande("x:1", std::nullopt, std::nullopt, "10.0.0.5"), 0).statut, 403U);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(gardien.examiner(fausse, i * 1000).statut, 403U) << i;
+  for (std::int64_t i = 0; i < 5; ++i) EXPECT_EQ(gardien.examiner(fausse, i * 1000).statut, 403U) << i;
   const auto bloquee = gardien.examiner(bonne, 5000);
   EXPECT_EQ(bloquee.statut, 429U);
   EXPECT_EQ(bloquee.raison, "Trop d'essais manqués : réessayez dans une minute.");
