@@ -15,7 +15,7 @@ PAQUETS_TESTS=(
   xvfb xauth openbox webkit2gtk-driver
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   libxml2-dev libxml2-utils poppler-utils unzip libreoffice-impress locales openssl strace
-  desktop-file-utils appstream groff-base lintian dpkg-dev x11-utils dbus zbar-tools
+  desktop-file-utils appstream groff-base lintian dpkg-dev x11-utils dbus zbar-tools curl
   clang-19 clang-tidy-19 clang-format-19 libclang-rt-19-dev libfuzzer-19-dev
 )
 
