@@ -49,8 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   const auto lu = telecommande::lire_ordre(message, total);
   FUZZ_VERIFIER(lu.has_value() == accepte_ici(message, total), cite(message) + " sur " + std::to_string(total));
   if (!lu) {
-    FUZZ_VERIFIER(lu.error() == "Ordre inconnu" || lu.error() == "Ordre trop long" || lu.error() == "Slide hors du culte",
-                  lu.error());
+    FUZZ_VERIFIER(
+        lu.error() == "Ordre inconnu" || lu.error() == "Ordre trop long" || lu.error() == "Slide hors du culte",
+        lu.error());
     return 0;
   }
   if (total == 0) return 0;

@@ -1,7 +1,8 @@
 // La télécommande dans la vraie fenêtre, sur un bureau à deux écrans : arrêtée au lancement,
 // mise en marche sur 127.0.0.1 par son bouton, son code QR (lu par zbarimg sur une capture de la
 // fenêtre) donne exactement l'adresse affichée, un « suivant » d'un téléphone fait avancer
-// l'écran de projection et la console, et un second clic l'arrête.
+// l'écran de projection et la console, « Révoquer » périme l'ancienne clé sans toucher à la
+// projection, et un second clic l'arrête.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -94,6 +95,20 @@ TEST_F(Telecommande, UnTelephoneFaitAvancerLEcranDeProjectionEtLeCodeQrDonneLAdr
   ASSERT_TRUE(session_->changer_de_fenetre(publique));
   EXPECT_TRUE(attendre("document.body.dataset.index === '1'", 60s));
   ASSERT_TRUE(session_->changer_de_fenetre(*principale));
+
+  // « Révoquer », dans la boîte rouverte : une nouvelle adresse, l'ancienne clé ne passe plus.
+  js("document.getElementById('btn_afficher_code').scrollIntoView({ block: 'center' });");
+  cliquer("#btn_afficher_code");
+  ASSERT_TRUE(attendre("!document.getElementById('telecommande_boite').hidden"));
+  cliquer("#btn_revoquer");
+  ASSERT_TRUE(attendre("document.getElementById('telecommande_url').textContent !== " + Json(url).dump()));
+  const std::string nouvelle = texte("#telecommande_url");
+  EXPECT_EQ(nouvelle.substr(0, nouvelle.find("#k=")), url.substr(0, url.find("#k=")));
+  EXPECT_EQ(telephone({{"url", ws}, {"origine", origine}})["statut"], 403);
+  touche("Escape");
+  ASSERT_TRUE(attendre("document.getElementById('telecommande_boite').hidden"));
+  // Échap a fermé la boîte, pas la projection.
+  EXPECT_EQ(js("return document.body.classList.contains('en-console');"), true);
 
   // Un second clic arrête le serveur : plus rien ne répond à cette adresse.
   js("document.getElementById('btn_telecommande').scrollIntoView({ block: 'center' });");
