@@ -76,6 +76,7 @@ orisande_cible_fuzz(fuzz_textes_locaux)
 orisande_cible_fuzz(fuzz_logo)
 orisande_cible_fuzz(fuzz_nettoyer_texte)
 orisande_cible_fuzz(fuzz_xml_slide LIBRAIRIES PkgConfig::LIBXML2_FUZZ)
+orisande_cible_fuzz(fuzz_ordre_telecommande)
 
 # La liste des cibles, lue par scripts/fuzz.sh.
 file(WRITE ${CMAKE_BINARY_DIR}/fuzz/cibles.txt "")

@@ -3,9 +3,9 @@
 # démarre sans charger les quelque deux cents bibliothèques de GTK et WebKit.
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
 add_library(orisande_fenetre MODULE ${ORISANDE_SOURCES_SHELL})
-target_link_libraries(orisande_fenetre PRIVATE orisande_commandes PkgConfig::GTK)
+target_link_libraries(orisande_fenetre PRIVATE orisande_commandes orisande_serveur PkgConfig::GTK)
 orisande_precompiler(orisande_fenetre <gtk/gtk.h> <webkit2/webkit2.h>)
-orisande_graphe(shell commandes)
+orisande_graphe(shell commandes serveur)
 orisande_module(orisande_fenetre orisande-fenetre)
 if(ORISANDE_FENETRE_AVEC_LE_PROGRAMME)
   add_dependencies(orisande orisande_fenetre)
@@ -31,6 +31,8 @@ add_custom_command(
 
 file(GLOB_RECURSE ORISANDE_FICHIERS_UI CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/ui ${CMAKE_SOURCE_DIR}/ui/*)
 list(FILTER ORISANDE_FICHIERS_UI EXCLUDE REGEX "(^|/)\\.|~$")
+# Les pages distantes (télécommande, écran de scène) vont avec leur serveur (cmake/serveur.cmake).
+list(FILTER ORISANDE_FICHIERS_UI EXCLUDE REGEX "^distance/")
 list(SORT ORISANDE_FICHIERS_UI)
 # Les champs de la configuration, d'après la table du programme (modele/champs_config.hpp).
 add_executable(orisande_config_page src/outils/config_page.cpp)

@@ -60,5 +60,5 @@ pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 orisande_suite(tests_unitaires unit 120 PkgConfig::LIBXML2)
 # Le graphe des couches déclaré par CMakeLists.txt, que le test des inclusions lit.
 target_compile_definitions(tests_unitaires PRIVATE ORISANDE_GRAPHE_COUCHES="${CMAKE_BINARY_DIR}/couches.txt")
-orisande_suite(tests_integration integration 300 PkgConfig::LIBXML2)
+orisande_suite(tests_integration integration 300 PkgConfig::LIBXML2 orisande_serveur)
 include(${CMAKE_SOURCE_DIR}/cmake/e2e.cmake)

@@ -8,14 +8,14 @@ PAQUETS_EXECUTION=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev libpcre2-dev libzip-dev libicu-dev
   libcairo2-dev libpango1.0-dev fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
-  librsvg2-bin
+  librsvg2-bin libsoup-3.0-dev libqrencode-dev
 )
 PAQUETS_TESTS=(
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   xvfb xauth openbox webkit2gtk-driver
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   libxml2-dev libxml2-utils poppler-utils unzip libreoffice-impress locales openssl strace
-  desktop-file-utils appstream groff-base lintian dpkg-dev x11-utils dbus
+  desktop-file-utils appstream groff-base lintian dpkg-dev x11-utils dbus zbar-tools curl
   clang-19 clang-tidy-19 clang-format-19 libclang-rt-19-dev libfuzzer-19-dev
 )
 
@@ -51,8 +51,9 @@ if [ "${1:-execution}" = "tests" ] && ! locale -a 2>/dev/null | grep -qi '^tr_TR
   fi
 fi
 
-# L'audit d'accessibilité de la page (axe-core) vient du dépôt npm, à la version du fichier de
-# verrouillage de tests/node ; Node.js et npm viennent de Debian quand la machine ne les a pas.
+# L'audit d'accessibilité de la page (axe-core) et les clients WebSocket des tests de la
+# télécommande (ws) viennent du dépôt npm, à la version du fichier de verrouillage de tests/node ;
+# Node.js et npm viennent de Debian quand la machine ne les a pas.
 if [ "${1:-execution}" = "tests" ]; then
   if ! command -v npm >/dev/null 2>&1; then
     sudo_node=()
@@ -62,6 +63,7 @@ if [ "${1:-execution}" = "tests" ]; then
   fi
   racine="$(cd "$(dirname "$0")/.." && pwd)"
   if [ ! -f "$racine/tests/node/node_modules/axe-core/axe.min.js" ] \
+    || [ ! -f "$racine/tests/node/node_modules/ws/package.json" ] \
     || [ "$racine/tests/node/package-lock.json" -nt "$racine/tests/node/node_modules/.package-lock.json" ]; then
     npm ci --prefix "$racine/tests/node" --no-audit --no-fund --loglevel=error >&2
   fi

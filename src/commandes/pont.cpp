@@ -23,6 +23,14 @@ constexpr std::array<std::pair<std::string_view, OperationProjection>, 8> operat
     {"etat", OperationProjection::etat},
 }};
 
+constexpr std::array<std::pair<std::string_view, OperationTelecommande>, 5> operations_telecommande = {{
+    {"adresses", OperationTelecommande::adresses},
+    {"demarrer", OperationTelecommande::demarrer},
+    {"arreter", OperationTelecommande::arreter},
+    {"revoquer", OperationTelecommande::revoquer},
+    {"etat", OperationTelecommande::etat},
+}};
+
 }  // namespace
 
 Resultat<MessagePont> lire_message_pont(std::string_view texte, std::string_view adresse_emettrice) {
@@ -52,6 +60,19 @@ Resultat<MessagePont> lire_message_pont(std::string_view texte, std::string_view
       return erreur(fmt::format("Arguments de la projection « {} » illisibles : un objet est attendu", operation));
     }
     return MessageProjection{connue->second, a == message.end() ? Json::object() : *a};
+  }
+  if (const auto t = message.find("telecommande"); t != message.end()) {
+    const std::string operation = t->is_string() ? t->get<std::string>() : t->dump();
+    const auto connue = std::ranges::find(operations_telecommande, operation,
+                                          &std::pair<std::string_view, OperationTelecommande>::first);
+    if (connue == operations_telecommande.end()) {
+      return erreur(fmt::format("Opération de télécommande inconnue : « {} »", operation));
+    }
+    const auto a = message.find("arguments");
+    if (a != message.end() && !a->is_object()) {
+      return erreur(fmt::format("Arguments de la télécommande « {} » illisibles : un objet est attendu", operation));
+    }
+    return MessageTelecommande{connue->second, a == message.end() ? Json::object() : *a};
   }
   const auto c = message.find("commande");
   if (c == message.end() || !c->is_string() || c->get<std::string>().empty()) {

@@ -31,15 +31,25 @@ struct MessageProjection {
   Json arguments;
 };
 
-using MessagePont = std::variant<MessageCommande, OperationFenetre, MessageProjection>;
+/// Les opérations de la télécommande (serveur du réseau local, arrêté par défaut).
+enum class OperationTelecommande { adresses, demarrer, arreter, revoquer, etat };
+
+/// Une opération de la télécommande et l'objet de ses arguments (tel que reçu, {} quand absent).
+struct MessageTelecommande {
+  OperationTelecommande operation;
+  Json arguments;
+};
+
+using MessagePont = std::variant<MessageCommande, OperationFenetre, MessageProjection, MessageTelecommande>;
 
 /// Lit un message de la page : `{"commande": nom, "arguments": {…}}` (arguments absents : {}),
 /// `{"fenetre": "plein_ecran" | "quitter_plein_ecran" | "est_plein_ecran"}` ou
 /// `{"projection": "ecrans" | "demarrer" | "mouvement" | "deck" | "ecran" | "laser" | "terminer"
-/// | "etat", "arguments": {…}}`.
+/// | "etat", "arguments": {…}}` ou `{"telecommande": "adresses" | "demarrer" | "arreter" |
+/// "revoquer" | "etat", "arguments": {…}}`.
 /// Refus (texte français) : page qui n'est pas la page embarquée, texte qui n'est pas du JSON,
-/// message sans commande, opération de fenêtre ou de projection inconnue, arguments d'une
-/// projection qui ne sont pas un objet.
+/// message sans commande, opération de fenêtre, de projection ou de télécommande inconnue,
+/// arguments d'une projection ou de la télécommande qui ne sont pas un objet.
 Resultat<MessagePont> lire_message_pont(std::string_view texte, std::string_view adresse_emettrice);
 
 /// La réponse envoyée à la page : `{"ok": valeur}` ou `{"erreur": texte}`, en JSON.

@@ -18,6 +18,7 @@ inline constexpr std::string_view progression = "orisande-progression";
 inline constexpr std::string_view ouvrir_culte = "orisande-ouvrir-culte";
 inline constexpr std::string_view deck_public = "orisande-public-deck";
 inline constexpr std::string_view laser = "orisande-laser";
+inline constexpr std::string_view telecommande = "orisande-telecommande";
 }  // namespace evenement
 
 /// Le script qui émet `CustomEvent(nom, {detail})` sur `window`. Le détail est écrit en JSON

@@ -166,6 +166,8 @@ Fenetre::Fenetre(GtkApplication* application, const commandes::Etat& etat, const
   contexte_ =
       std::make_unique<commandes::Contexte>(commandes::Contexte{etat, *dialogues_, commandes::lanceur_bureau()});
   projection_ = std::make_unique<Projection>(fenetre_, vue_, options.automation);
+  telecommande_ = std::make_unique<Telecommande>(vue_, *projection_);
+  projection_->suivre([t = telecommande_.get()](const modele::Presentation& p) { t->presentation_changee(p); });
   installer_pont(contenu, *this);
   g_object_unref(contenu);
 
@@ -189,6 +191,8 @@ gboolean Fenetre::etat_change(GtkWidget* /*widget*/, GdkEventWindowState* evenem
 
 void Fenetre::detruite(GtkWidget* /*widget*/, gpointer fenetre) {
   auto* f = static_cast<Fenetre*>(fenetre);
+  // La télécommande s'arrête avec la fenêtre : plus rien n'écoute sur le réseau.
+  f->telecommande_->fermer();
   f->projection_->fermer();
   f->fenetre_ = nullptr;
   f->vue_ = nullptr;

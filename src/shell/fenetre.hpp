@@ -13,6 +13,7 @@
 #include "commandes/pont.hpp"
 #include "shell/dialogues_gtk.hpp"
 #include "shell/projection.hpp"
+#include "shell/telecommande.hpp"
 
 namespace orisande::shell {
 
@@ -44,6 +45,8 @@ class Fenetre {
   Resultat<Json> operer(commandes::OperationFenetre operation);
   /// La projection en direct (écran de projection et présentation).
   Projection& projection() { return *projection_; }
+  /// La télécommande et l'écran de scène (serveur du réseau local).
+  Telecommande& telecommande() { return *telecommande_; }
 
  private:
   static gboolean etat_change(GtkWidget* widget, GdkEventWindowState* evenement, gpointer fenetre);
@@ -54,6 +57,7 @@ class Fenetre {
   std::unique_ptr<DialoguesGtk> dialogues_;
   std::unique_ptr<commandes::Contexte> contexte_;
   std::unique_ptr<Projection> projection_;
+  std::unique_ptr<Telecommande> telecommande_;
   bool plein_ecran_ = false;
 };
 

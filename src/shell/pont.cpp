@@ -100,6 +100,9 @@ Resultat<Json> traiter(Fenetre& fenetre, const std::string& texte, JSCContext* j
   if (const auto* projection = std::get_if<commandes::MessageProjection>(&*message)) {
     return fenetre.projection().operer(projection->operation, projection->arguments);
   }
+  if (const auto* t = std::get_if<commandes::MessageTelecommande>(&*message)) {
+    return fenetre.telecommande().operer(t->operation, t->arguments);
+  }
   const auto& appel = std::get<commandes::MessageCommande>(*message);
   auto pret = commandes::preparer_appel(appel.commande, appel.arguments);
   if (!pret) return erreur(pret.error());

@@ -25,6 +25,8 @@
       estPleinEcran: () => envoyer({ fenetre: "est_plein_ecran" }),
       /** Opération `operation` de la projection en direct, avec l'objet de ses arguments. */
       projection: (operation, args = {}) => envoyer({ projection: operation, arguments: args }),
+      /** Opération `operation` de la télécommande, avec l'objet de ses arguments. */
+      telecommande: (operation, args = {}) => envoyer({ telecommande: operation, arguments: args }),
     }),
     writable: false,
     configurable: false,

@@ -92,6 +92,7 @@ void Projection::diffuser() {
   Json etat = presentation_.en_json();
   if (public_) public_->poser_etat(etat);
   envoyer_evenement(console_, evenement::presentation, etat);
+  if (suivi_) suivi_(presentation_);
 }
 
 void Projection::annoncer_ecrans(const char* evenement) {

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,12 @@ class Projection {
   /// La fenêtre principale a disparu : l'écran de projection disparaît avec elle.
   void fermer();
 
+  /// La présentation en direct, telle que la console la voit.
+  const modele::Presentation& presentation() const { return presentation_; }
+
+  /// `suivre` est appelé après chaque changement envoyé à la console (la télécommande suit).
+  void suivre(std::function<void(const modele::Presentation&)> suivre) { suivi_ = std::move(suivre); }
+
  private:
   std::vector<GdkMonitor*> moniteurs() const;
   std::vector<modele::Ecran> ecrans() const;
@@ -60,6 +67,7 @@ class Projection {
   std::unique_ptr<EcranPublic> public_;
   // L'écran qui porte l'écran de projection ; nul quand il n'y en a pas (un seul écran, débranché).
   GdkMonitor* moniteur_public_ = nullptr;
+  std::function<void(const modele::Presentation&)> suivi_;
 };
 
 }  // namespace orisande::shell

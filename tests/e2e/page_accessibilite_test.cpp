@@ -1,6 +1,6 @@
 // L'audit d'accessibilité axe-core sur la vraie page, dans chacun de ses états : au démarrage,
-// après une construction, éditeur ouvert, « À propos » ouvert, en projection. Aucune violation
-// grave ou critique n'est admise.
+// après une construction, éditeur ouvert, « À propos » ouvert, télécommande en marche avec sa
+// boîte ouverte, en projection. Aucune violation grave ou critique n'est admise.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -72,9 +72,18 @@ TEST_F(Accessibilite, AucuneViolationGraveDansLesEtatsDeLaPage) {
          cliquer("#btn_apropos");
          attendre("!document.getElementById('apropos').hidden");
        }},
+      {"télécommande en marche, sa boîte ouverte",
+       [&] {
+         touche("Escape");
+         attendre("document.getElementById('telecommande_adresse').options.length > 0");
+         js("const s = document.getElementById('telecommande_adresse'); s.value = '127.0.0.1'; "
+            "document.getElementById('btn_telecommande').click();");
+         attendre("!document.getElementById('telecommande_boite').hidden");
+       }},
       {"en projection",
        [&] {
          touche("Escape");
+         attendre("document.getElementById('telecommande_boite').hidden");
          cliquer("#btn_projeter");
          attendre("document.body.classList.contains('projection')");
        }},

@@ -72,6 +72,29 @@ TEST(MessagePont, LitLesOperationsDeProjection) {
   EXPECT_EQ(std::get<commandes::MessageProjection>(*sans).arguments, Json::object());
 }
 
+TEST(MessagePont, LitLesOperationsDeLaTelecommande) {
+  struct Cas {
+    std::string operation;
+    commandes::OperationTelecommande attendue;
+  };
+  using enum commandes::OperationTelecommande;
+  for (const auto& c : std::vector<Cas>{{"adresses", adresses},
+                                        {"demarrer", demarrer},
+                                        {"arreter", arreter},
+                                        {"revoquer", revoquer},
+                                        {"etat", etat}}) {
+    SCOPED_TRACE(c.operation);
+    auto m = commandes::lire_message_pont(R"({"telecommande":")" + c.operation + R"(","arguments":{"x":1}})", page);
+    ASSERT_TRUE(m) << m.error();
+    const auto& t = std::get<commandes::MessageTelecommande>(*m);
+    EXPECT_EQ(t.operation, c.attendue);
+    EXPECT_EQ(t.arguments.dump(), R"({"x":1})");
+  }
+  auto sans = commandes::lire_message_pont(R"({"telecommande":"arreter"})", page);
+  ASSERT_TRUE(sans);
+  EXPECT_EQ(std::get<commandes::MessageTelecommande>(*sans).arguments, Json::object());
+}
+
 TEST(MessagePont, RefuseCeQuiNEstPasUnAppelDeLaPage) {
   struct Cas {
     std::string texte;
@@ -97,6 +120,9 @@ TEST(MessagePont, RefuseCeQuiNEstPasUnAppelDeLaPage) {
       {R"({"projection":null})", page, "Opération de projection inconnue : « null »"},
       {R"({"projection":"mouvement","arguments":[1]})", page,
        "Arguments de la projection « mouvement » illisibles : un objet est attendu"},
+      {R"({"telecommande":"ouvrir"})", page, "Opération de télécommande inconnue : « ouvrir »"},
+      {R"({"telecommande":"demarrer","arguments":"127.0.0.1"})", page,
+       "Arguments de la télécommande « demarrer » illisibles : un objet est attendu"},
       {"{\"commande\":\"\xff\"}", page, "Message du pont illisible : "},
   };
   for (const auto& c : cas) {

@@ -22,6 +22,7 @@ import { message } from "./vues/messages.js";
 import { brancherZoom, toucheZoom } from "./vues/zoom.js";
 import { brancherPlan } from "./vues/plan.js";
 import { brancherProjection, lancerProjection, toucheProjection } from "./vues/projection.js";
+import { boiteTelecommandeOuverte, brancherTelecommande, fermerBoiteTelecommande } from "./vues/telecommande.js";
 
 const SUIVANTE = new Set(["ArrowRight", "ArrowDown", "PageDown", " "]);
 const PRECEDENTE = new Set(["ArrowLeft", "ArrowUp", "PageUp"]);
@@ -52,6 +53,12 @@ function estUnControle(element) {
 }
 
 function touche(ev) {
+  // La boîte de la télécommande garde le clavier, même pendant la projection : Échap la ferme
+  // sans arrêter la projection.
+  if (boiteTelecommandeOuverte()) {
+    if (ev.key === "Escape") fermerBoiteTelecommande();
+    return;
+  }
   if (etat.projection) {
     if (!ev.ctrlKey && !ev.altKey && !ev.metaKey) toucheProjection(ev, dansUnChamp(document.activeElement));
     return;
@@ -142,6 +149,7 @@ async function demarrer() {
   brancherEditeur();
   brancherDialogues();
   brancherProjection();
+  brancherTelecommande();
   document.addEventListener("keydown", touche);
   document.body.dataset.pret = "1";
 }

@@ -10,6 +10,7 @@ export const DU_PROGRAMME = Object.freeze({
   ouvrirCulte: "orisande-ouvrir-culte",
   deckPublic: "orisande-public-deck",
   laser: "orisande-laser",
+  telecommande: "orisande-telecommande",
 });
 
 /** Les nouvelles d'une vue aux autres, sur `document`. */

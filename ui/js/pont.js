@@ -55,6 +55,24 @@ export function projection(operation, args = {}) {
 }
 
 /**
+ * Opération `operation` de la télécommande (« adresses », « demarrer », « arreter »,
+ * « revoquer », « etat ») ; sa réponse JSON.
+ */
+export function telecommande(operation, args = {}) {
+  return relayer((api) => api.telecommande(operation, args));
+}
+
+/**
+ * Appelle `traiter(detail)` à chaque changement de la télécommande (mise en marche, arrêt,
+ * appareils reliés) : {en_marche, adresse, url, url_scene, qr, appareils}.
+ */
+export function suivreTelecommande(traiter) {
+  ecouterProgramme(DU_PROGRAMME.telecommande, (d) => {
+    if (d && typeof d === "object" && typeof d.en_marche === "boolean") traiter(d);
+  });
+}
+
+/**
  * Appelle `traiter(detail)` à chaque changement de la présentation en direct :
  * {en_cours, index, total, noir, debut}.
  */
