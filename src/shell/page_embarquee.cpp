@@ -1,5 +1,7 @@
 #include "shell/page_embarquee.hpp"
 
+#include <fmt/format.h>
+
 #include <string_view>
 
 #include "commandes/pont.hpp"
@@ -78,8 +80,8 @@ std::string hote_api(const std::string& base) {
   const char* schema = g_uri_get_scheme(uri);
   const char* nom = g_uri_get_host(uri);
   if (schema && nom && *nom && (g_ascii_strcasecmp(schema, "http") == 0 || g_ascii_strcasecmp(schema, "https") == 0)) {
-    hote = std::string_view(nom).find(':') != std::string_view::npos ? "[" + std::string(nom) + "]" : nom;
-    if (g_uri_get_port(uri) > 0) hote += ":" + std::to_string(g_uri_get_port(uri));
+    hote = std::string_view(nom).find(':') != std::string_view::npos ? fmt::format("[{}]", nom) : std::string(nom);
+    if (g_uri_get_port(uri) > 0) hote += fmt::format(":{}", g_uri_get_port(uri));
   }
   g_uri_unref(uri);
   // Le texte va dans la page : seul un texte UTF-8 valide y a sa place.

@@ -68,10 +68,14 @@ export function brancherDialogues() {
   $("apropos").addEventListener("click", (ev) => {
     if (ev.target === $("apropos")) fermerApropos();
   });
-  // Tab et Maj+Tab tournent dans la boîte.
-  $("apropos").addEventListener("keydown", (ev) => {
+  garderLeFocusDans($("apropos"), "button, a[href], input, select, textarea, [tabindex='0']");
+}
+
+/** Tab et Maj+Tab tournent dans la boîte `boite`, parmi ses éléments `selecteur`. */
+export function garderLeFocusDans(boite, selecteur) {
+  boite.addEventListener("keydown", (ev) => {
     if (ev.key !== "Tab") return;
-    const focusables = [...$("apropos").querySelectorAll("button, a[href], input, select, textarea, [tabindex='0']")];
+    const focusables = [...boite.querySelectorAll(selecteur)];
     if (!focusables.length) return;
     const premier = focusables[0];
     const dernier = focusables[focusables.length - 1];

@@ -6,6 +6,7 @@
 import { ecrireStockage, lireStockage } from "../etat.js";
 import { suivreTelecommande, telecommande } from "../pont.js";
 import { esc, texteErreur } from "../texte.js";
+import { garderLeFocusDans } from "./dialogues.js";
 import { message } from "./messages.js";
 
 const $ = (id) => document.getElementById(id);
@@ -151,18 +152,5 @@ export function brancherTelecommande() {
   $("telecommande_boite").addEventListener("click", (ev) => {
     if (ev.target === $("telecommande_boite")) fermerBoiteTelecommande();
   });
-  // Tab et Maj+Tab tournent dans la boîte.
-  $("telecommande_boite").addEventListener("keydown", (ev) => {
-    if (ev.key !== "Tab") return;
-    const focusables = [...$("telecommande_boite").querySelectorAll("button:not([disabled])")];
-    const premier = focusables[0];
-    const dernier = focusables[focusables.length - 1];
-    if (ev.shiftKey && document.activeElement === premier) {
-      ev.preventDefault();
-      dernier.focus();
-    } else if (!ev.shiftKey && document.activeElement === dernier) {
-      ev.preventDefault();
-      premier.focus();
-    }
-  });
+  garderLeFocusDans($("telecommande_boite"), "button:not([disabled])");
 }
