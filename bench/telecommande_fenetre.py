@@ -22,8 +22,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import projection_fenetre as pf  # noqa: E402
+from banc_fenetre import RACINE  # noqa: E402
 
-RACINE = pf.RACINE
 ECHAUFFEMENT = 2
 
 

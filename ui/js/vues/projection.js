@@ -149,12 +149,32 @@ function recevoirPresentation(d, forcer = false) {
   }
 }
 
+// Un changement venu d'ailleurs (un téléphone, le programme) : l'écran de l'assemblée, servi par
+// le même processus web, le peint d'abord ; la console ne le dessine qu'une image plus tard, sans
+// quoi son travail (deux grandes slides, vignettes) retarde la slide que voit l'assemblée. Seul
+// le dernier état attendu compte, et une réponse du programme, plus récente, l'annule.
+const DELAI_CONSOLE_MS = 20;
+let etatEnAttente = null;
+
+function recevoirPresentationDeLoin(d) {
+  const premier = etatEnAttente === null;
+  etatEnAttente = d;
+  if (!premier) return;
+  setTimeout(() => {
+    const e = etatEnAttente;
+    etatEnAttente = null;
+    if (e) recevoirPresentation(e);
+  }, DELAI_CONSOLE_MS);
+}
+
 /** Demande un mouvement au programme : « suivante », « precedente », « premiere », « derniere », « noir », ou « aller » / « etape » avec un rang. */
 async function bouger(geste, valeur) {
   if (!etat.projection) return;
   try {
     const args = valeur === undefined ? { geste } : { geste, valeur };
-    recevoirPresentation(await projection("mouvement", args));
+    const reponse = await projection("mouvement", args);
+    etatEnAttente = null;
+    recevoirPresentation(reponse);
   } catch (e) {
     message("erreur", esc(texteErreur(e)));
   }
@@ -302,6 +322,7 @@ export async function lancerProjection() {
   } else {
     passerEnModeSimple(true);
   }
+  etatEnAttente = null;
   recevoirPresentation(reponse.etat);
 }
 
@@ -372,6 +393,7 @@ async function mettreAJourEcran() {
     const d = await projection("deck", { deck: nouveau, index });
     etat.enAttente = null;
     rendreDeck(nouveau, index);
+    etatEnAttente = null;
     recevoirPresentation(d, true);
     majMiseAJour();
   } catch (e) {
@@ -510,7 +532,7 @@ export function brancherProjection() {
   });
   ecouter(ENTRE_VUES.formulaireChange, formulaireChange);
   ecouter(ENTRE_VUES.deckEnAttente, proposerMiseAJour);
-  suivrePresentation(recevoirPresentation);
+  suivrePresentation(recevoirPresentationDeLoin);
   suivreEcrans(recevoirEcrans);
   new ResizeObserver(() => {
     if (enConsole()) cadrerConsole();
