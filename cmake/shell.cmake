@@ -15,36 +15,34 @@ endif()
 # La liste des ressources est faite d'après le dossier ui/ : un nouveau fichier n'exige aucune autre
 # modification. Le module de géométrie de la page est écrit à la construction d'après celle des slides.
 find_program(GLIB_COMPILE_RESOURCES glib-compile-resources REQUIRED)
-add_executable(orisande_geometrie_page src/outils/geometrie_page.cpp)
-# Le générateur de géométrie ne lit que l'en-tête de la géométrie des slides et ne lie que fmt.
-orisande_graphe(outils slides)
-target_include_directories(orisande_geometrie_page PRIVATE src)
-target_link_libraries(orisande_geometrie_page PRIVATE fmt::fmt)
 set(ORISANDE_PAGE_GENEREE ${CMAKE_BINARY_DIR}/page)
+# orisande_module_page(CIBLE SOURCE MODULE COMMENTAIRE) : le générateur CIBLE (src/outils/SOURCE)
+# écrit à la construction le module js/MODULE de la page.
+function(orisande_module_page cible source module commentaire)
+  add_executable(${cible} ${CMAKE_SOURCE_DIR}/src/outils/${source})
+  target_include_directories(${cible} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  add_custom_command(
+    OUTPUT ${ORISANDE_PAGE_GENEREE}/js/${module}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ORISANDE_PAGE_GENEREE}/js
+    COMMAND ${cible} ${ORISANDE_PAGE_GENEREE}/js/${module}
+    DEPENDS ${cible}
+    COMMENT "${commentaire}")
+endfunction()
+orisande_graphe(outils slides)
+# La géométrie et l'apparence des slides : le générateur ne lit que leurs en-têtes.
+orisande_module_page(orisande_geometrie_page geometrie_page.cpp geometrie.js "Géométrie des slides pour la page")
+target_link_libraries(orisande_geometrie_page PRIVATE fmt::fmt nlohmann_json::nlohmann_json)
 set(ORISANDE_GEOMETRIE_JS ${ORISANDE_PAGE_GENEREE}/js/geometrie.js)
-add_custom_command(
-  OUTPUT ${ORISANDE_GEOMETRIE_JS}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${ORISANDE_PAGE_GENEREE}/js
-  COMMAND orisande_geometrie_page ${ORISANDE_GEOMETRIE_JS}
-  DEPENDS orisande_geometrie_page
-  COMMENT "Géométrie des slides pour la page")
+# Les champs de la configuration, d'après la table du programme (modele/champs_config.hpp).
+orisande_module_page(orisande_config_page config_page.cpp champs_config.js "Champs de la configuration pour la page")
+target_link_libraries(orisande_config_page PRIVATE orisande_modele)
+set(ORISANDE_CONFIG_JS ${ORISANDE_PAGE_GENEREE}/js/champs_config.js)
 
 file(GLOB_RECURSE ORISANDE_FICHIERS_UI CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/ui ${CMAKE_SOURCE_DIR}/ui/*)
 list(FILTER ORISANDE_FICHIERS_UI EXCLUDE REGEX "(^|/)\\.|~$")
 # Les pages distantes (télécommande, écran de scène) vont avec leur serveur (cmake/serveur.cmake).
 list(FILTER ORISANDE_FICHIERS_UI EXCLUDE REGEX "^distance/")
 list(SORT ORISANDE_FICHIERS_UI)
-# Les champs de la configuration, d'après la table du programme (modele/champs_config.hpp).
-add_executable(orisande_config_page src/outils/config_page.cpp)
-target_link_libraries(orisande_config_page PRIVATE orisande_modele)
-set(ORISANDE_CONFIG_JS ${ORISANDE_PAGE_GENEREE}/js/champs_config.js)
-add_custom_command(
-  OUTPUT ${ORISANDE_CONFIG_JS}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${ORISANDE_PAGE_GENEREE}/js
-  COMMAND orisande_config_page ${ORISANDE_CONFIG_JS}
-  DEPENDS orisande_config_page
-  COMMENT "Champs de la configuration pour la page")
-
 set(ORISANDE_FICHIERS_PAGE ${CMAKE_SOURCE_DIR}/src/shell/pont.js ${ORISANDE_GEOMETRIE_JS} ${ORISANDE_CONFIG_JS})
 set(entrees_ui "")
 foreach(f IN LISTS ORISANDE_FICHIERS_UI)

@@ -4,7 +4,6 @@
 // l'éditeur corrige : les textes de la couverture et les bornes de la taille d'une slide.
 // Usage : orisande-config-page SORTIE.js
 
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <variant>
@@ -12,13 +11,14 @@
 #include <fmt/format.h>
 
 #include "modele/champs_config.hpp"
+#include "outils/module_js.hpp"
 #include "slides/ajustements.hpp"
 
 namespace {
 
 namespace m = orisande::modele;
 
-std::string texte_js(std::string_view s) { return orisande::Json(std::string(s)).dump(); }
+using orisande::outils::texte_js;
 
 std::string liste_js(const std::vector<std::string>& noms) {
   std::string js = "Object.freeze([";
@@ -78,11 +78,5 @@ int main(int argc, char** argv) {
   js += "/** Les bornes de la taille du texte d'une slide corrigée, en points. */\n";
   js += fmt::format("export const TAILLE_CORRIGEE = Object.freeze({{ min: {}, max: {} }});\n",
                     orisande::slides::taille_corrigee_min, orisande::slides::taille_corrigee_max);
-  std::ofstream sortie(argv[1], std::ios::binary | std::ios::trunc);
-  sortie << js;
-  if (!sortie) {
-    std::cerr << "écriture impossible : " << argv[1] << '\n';
-    return 1;
-  }
-  return 0;
+  return orisande::outils::ecrire_module(argv[1], js);
 }

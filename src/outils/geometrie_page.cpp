@@ -5,12 +5,12 @@
 // Usage : orisande-geometrie-page SORTIE.js
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "outils/module_js.hpp"
 #include "slides/apparence.hpp"
 #include "slides/couleurs.hpp"
 #include "slides/geometrie.hpp"
@@ -30,14 +30,7 @@ std::string pt(g::Points p) { return nombre(p.valeur); }
 
 namespace a = orisande::slides::apparence;
 
-std::string texte_js(std::string_view s) {
-  std::string js = "\"";
-  for (const char c : s) {
-    if (c == '"' || c == '\\') js += '\\';
-    js += c;
-  }
-  return js + "\"";
-}
+using orisande::outils::texte_js;
 
 std::string style(const char* nom, const a::Style& s) {
   return fmt::format("    {}: {{ taille: {}, gras: {}, italique: {}, teinte: {} }},\n", nom, nombre(s.taille), s.gras,
@@ -145,12 +138,5 @@ int main(int argc, char** argv) {
   js += style("entete", a::bilingue::entete);
   js += style("sous_entete", a::bilingue::sous_entete);
   js += "  },\n});\n";
-  std::ofstream sortie(argv[1], std::ios::binary | std::ios::trunc);
-  sortie << js;
-  sortie.close();
-  if (!sortie) {
-    std::cerr << "écriture impossible : " << argv[1] << '\n';
-    return 1;
-  }
-  return 0;
+  return orisande::outils::ecrire_module(argv[1], js);
 }
