@@ -55,6 +55,7 @@ function(orisande_cible_fuzz nom)
   target_compile_options(${nom} PRIVATE ${ORISANDE_FUZZ_OPTIONS})
   target_link_options(${nom} PRIVATE -fsanitize=fuzzer,${ORISANDE_FUZZ_SANITISEURS})
   target_link_libraries(${nom} PRIVATE orisande_coeur ${arg_LIBRAIRIES})
+  orisande_precompiler(${nom} coeur)
   # Les cibles lisent les données de démonstration des sources ; elles ne s'installent jamais.
   target_compile_definitions(${nom} PRIVATE FUZZ_DOSSIER_SOURCES="${CMAKE_SOURCE_DIR}")
   set_target_properties(${nom} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)

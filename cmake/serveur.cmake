@@ -31,9 +31,10 @@ add_custom_command(
           --c-name orisande_distance --target=${CMAKE_BINARY_DIR}/distance.c ${ORISANDE_XML_DISTANCE}
   DEPENDS ${ORISANDE_XML_DISTANCE} ${sources_distance}
   COMMENT "Pages de la télécommande et de l'écran de scène (GResource)")
-set_source_files_properties(${CMAKE_BINARY_DIR}/distance.c PROPERTIES COMPILE_OPTIONS "-w")
+set_source_files_properties(${CMAKE_BINARY_DIR}/distance.c PROPERTIES COMPILE_OPTIONS "-w" SKIP_PRECOMPILE_HEADERS ON)
 
 add_library(orisande_serveur STATIC ${ORISANDE_SOURCES_SERVEUR} ${CMAKE_BINARY_DIR}/distance.c)
 target_link_libraries(orisande_serveur PUBLIC orisande_telecommande PkgConfig::SOUP)
 set_target_properties(orisande_serveur PROPERTIES POSITION_INDEPENDENT_CODE ON)
+orisande_precompiler(orisande_serveur coeur)
 orisande_graphe(serveur telecommande)

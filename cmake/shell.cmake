@@ -4,7 +4,7 @@
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
 add_library(orisande_fenetre MODULE ${ORISANDE_SOURCES_SHELL})
 target_link_libraries(orisande_fenetre PRIVATE orisande_commandes orisande_serveur PkgConfig::GTK)
-orisande_precompiler(orisande_fenetre <gtk/gtk.h> <webkit2/webkit2.h>)
+orisande_precompiler(orisande_fenetre fenetre <gtk/gtk.h> <webkit2/webkit2.h>)
 orisande_graphe(shell commandes serveur)
 orisande_module(orisande_fenetre orisande-fenetre)
 if(ORISANDE_FENETRE_AVEC_LE_PROGRAMME)

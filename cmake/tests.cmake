@@ -15,7 +15,7 @@ function(orisande_code_de_test cible)
   endif()
   set_target_properties(${cible} PROPERTIES ORISANDE_CODE_DE_TEST ON)
   target_compile_options(${cible} PRIVATE -O0)
-  orisande_precompiler(${cible} <gtest/gtest.h> <chrono> <fstream> <thread>)
+  orisande_precompiler(${cible} tests <gtest/gtest.h> <chrono> <fstream> <thread>)
 endfunction()
 
 # Aides communes aux tests (serveur d'API de test, dossiers temporaires…).
