@@ -4,10 +4,12 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <zlib.h>
 
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -19,6 +21,52 @@ namespace orisande::test {
 namespace fs = std::filesystem;
 
 std::filesystem::path dossier_fixtures_api() { return fs::path(ORISANDE_FIXTURES) / "api"; }
+
+namespace {
+
+// `corps` compressé en gzip au niveau par défaut de zlib ; rien si zlib échoue.
+std::optional<std::string> en_gzip(const std::string& corps) {
+  z_stream flux{};
+  // 15 + 16 : fenêtre de 32 Ko, en-tête et somme de contrôle gzip au lieu de zlib.
+  if (deflateInit2(&flux, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    return std::nullopt;
+  }
+  std::string sortie(deflateBound(&flux, static_cast<uLong>(corps.size())), '\0');
+  flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(corps.data()));
+  flux.avail_in = static_cast<uInt>(corps.size());
+  flux.next_out = reinterpret_cast<Bytef*>(sortie.data());
+  flux.avail_out = static_cast<uInt>(sortie.size());
+  const int fin = deflate(&flux, Z_FINISH);
+  sortie.resize(flux.total_out);
+  deflateEnd(&flux);
+  if (fin != Z_STREAM_END) return std::nullopt;
+  return sortie;
+}
+
+// Le corps de la réponse, compressé en gzip quand le client l'accepte, comme le fait un serveur
+// web ordinaire. Laissé à lui-même, cpp-httplib compresserait tout corps JSON ou texte en
+// brotli au niveau le plus fort (11, fait pour des fichiers compressés une fois pour toutes) :
+// de 2 à 10 ms de calcul par réponse, 12 ms en médiane quand 32 réponses partent ensemble, ce
+// qu'aucune API réelle ne fait payer à chaque réponse. Il ne touche pas à un corps servi par un
+// fournisseur de contenu à longueur connue, ni à un corps vide.
+void ecrire_corps(const httplib::Request& requete, httplib::Response& reponse, const std::string& corps,
+                  const std::string& type) {
+  if (corps.empty()) {
+    reponse.set_content(corps, type);
+    return;
+  }
+  const bool gzip_accepte = requete.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+  auto compresse = gzip_accepte ? en_gzip(corps) : std::nullopt;
+  if (compresse) reponse.set_header("Content-Encoding", "gzip");
+  reponse.set_header("Vary", "Accept-Encoding");
+  auto octets = std::make_shared<const std::string>(compresse ? std::move(*compresse) : corps);
+  reponse.set_content_provider(octets->size(), type,
+                               [octets](std::size_t debut, std::size_t longueur, httplib::DataSink& puits) {
+                                 return puits.write(octets->data() + debut, longueur);
+                               });
+}
+
+}  // namespace
 
 fs::path copier_donnees_demo(const fs::path& dossier) {
   const fs::path demo = fs::path(ORISANDE_DOSSIER_SOURCES) / "donnees" / "demo";
@@ -110,11 +158,11 @@ struct ServeurApi::Interne {
                                        return false;  // la connexion est coupée avant la fin annoncée
                                      });
       } else {
-        reponse.set_content(scriptee->corps, scriptee->type);
+        ecrire_corps(requete, reponse, scriptee->corps, scriptee->type);
       }
       return;
     }
-    servir_fichier(requete.path, reponse);
+    servir_fichier(requete, reponse);
   }
 
   // Attend `delai` ; faux si le serveur s'arrête entre-temps.
@@ -124,7 +172,8 @@ struct ServeurApi::Interne {
     return !reveil.wait_for(attente, delai, [this] { return arret; });
   }
 
-  void servir_fichier(const std::string& chemin, httplib::Response& reponse) {
+  void servir_fichier(const httplib::Request& requete, httplib::Response& reponse) {
+    const std::string& chemin = requete.path;
     // Les « .. » ne sortent pas du dossier des documents.
     const fs::path relatif = fs::path(chemin).relative_path().lexically_normal();
     std::error_code ec;
@@ -137,11 +186,11 @@ struct ServeurApi::Interne {
       std::stringstream contenu;
       contenu << flux.rdbuf();
       reponse.status = 200;
-      reponse.set_content(contenu.str(), "application/json");
+      ecrire_corps(requete, reponse, contenu.str(), "application/json");
       return;
     }
     reponse.status = 404;
-    reponse.set_content(nlohmann::json{{"detail", "Introuvable : " + chemin}}.dump(), "application/json");
+    ecrire_corps(requete, reponse, nlohmann::json{{"detail", "Introuvable : " + chemin}}.dump(), "application/json");
   }
 };
 

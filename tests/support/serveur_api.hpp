@@ -4,7 +4,9 @@
 // Il sert les documents de `tests/fixtures/api/` d'après le chemin de la requête, en ajoutant
 // « .json » : GET /v1/hira/mg/13 → tests/fixtures/api/v1/hira/mg/13.json. Un chemin sans
 // document répond 404 avec {"detail": "Introuvable : <chemin>"}. Une réponse scriptée pour un
-// chemin exact passe avant les fichiers. Chaque requête reçue est comptée par chemin.
+// chemin exact passe avant les fichiers. Chaque requête reçue est comptée par chemin. Comme un
+// serveur web ordinaire, il compresse ses réponses en gzip quand le client l'accepte (jamais en
+// brotli), sauf les réponses scriptées coupées.
 //
 //   test::ServeurApi serveur;
 //   serveur.repondre("/v1/hira/mg/9999", test::ReponseScriptee::json(404, R"({"detail":"absent"})"));
