@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -133,6 +134,9 @@ struct ServeurApi::Interne {
   std::map<std::string, int> compteurs;
   std::map<std::string, httplib::Headers> entetes;
   std::chrono::milliseconds delai_commun{0};
+  std::chrono::milliseconds delai_connexion{0};
+  // Le port du client nomme sa connexion : une connexion ouverte ne change pas de port.
+  std::set<int> ports_clients;
 
   void traiter(const httplib::Request& requete, httplib::Response& reponse) {
     std::optional<ReponseScriptee> scriptee;
@@ -143,6 +147,7 @@ struct ServeurApi::Interne {
       entetes[requete.path] = requete.headers;
       if (const auto it = scriptees.find(requete.path); it != scriptees.end()) scriptee = it->second;
       delai = delai_commun;
+      if (ports_clients.insert(requete.remote_port).second) delai += delai_connexion;
     }
     if (!attendre(delai)) return;
     if (scriptee) {
@@ -232,6 +237,9 @@ ServeurApi::ServeurApi(fs::path racine, const std::optional<CertificatTls>& tls)
   if (prise >= 0) ::listen(prise, SOMAXCONN);
   // Une connexion gardée ouverte retarde l'arrêt d'au plus ce délai.
   i.serveur->set_keep_alive_timeout(1);
+  // cpp-httplib ferme une connexion après sa cinquième requête ; un vrai serveur en sert des
+  // centaines, et un client qui garde ses connexions ne devrait pas avoir à en rouvrir.
+  i.serveur->set_keep_alive_max_count(1000);
   i.fil = std::thread([&i] { i.serveur->listen_after_bind(); });
   // stop() n'a d'effet qu'une fois le serveur en marche : on attend qu'il le soit, pas sans fin.
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -269,6 +277,16 @@ void ServeurApi::repondre(const std::string& chemin, ReponseScriptee reponse) {
 void ServeurApi::retarder_chaque_reponse(std::chrono::milliseconds delai) {
   std::lock_guard garde(interne_->verrou);
   interne_->delai_commun = delai;
+}
+
+void ServeurApi::retarder_chaque_connexion(std::chrono::milliseconds delai) {
+  std::lock_guard garde(interne_->verrou);
+  interne_->delai_connexion = delai;
+}
+
+int ServeurApi::connexions() const {
+  std::lock_guard garde(interne_->verrou);
+  return static_cast<int>(interne_->ports_clients.size());
 }
 
 int ServeurApi::requetes(const std::string& chemin) const {

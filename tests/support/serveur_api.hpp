@@ -94,6 +94,13 @@ class ServeurApi {
   /// parallèle attendent en même temps) ; interrompu quand le serveur s'arrête.
   void retarder_chaque_reponse(std::chrono::milliseconds delai);
 
+  /// La première requête de chaque connexion attend en plus `delai`, comme la poignée de main
+  /// TCP d'un lien lent (et celle de TLS) : une connexion ouverte coûte un aller-retour de plus
+  /// qu'une connexion gardée ouverte. Interrompu quand le serveur s'arrête.
+  void retarder_chaque_connexion(std::chrono::milliseconds delai);
+
+  /// Nombre de connexions qui ont apporté au moins une requête.
+  int connexions() const;
   /// Nombre de requêtes reçues sur `chemin` (chemin sans la partie « ?… »).
   int requetes(const std::string& chemin) const;
   /// Nombre de requêtes reçues en tout.
