@@ -1,7 +1,8 @@
 // Mesure : construction à froid et à chaud du culte d'exemple à travers l'API de test, quand
 // chaque réponse arrive après 100 ms ou 300 ms (un lien lent). L'écart entre froid et chaud,
 // compté en allers-retours (un aller-retour = le délai d'une réponse), est ce que coûtent
-// les téléchargements.
+// les téléchargements. La seconde ligne de chaque délai fait aussi payer un aller-retour à
+// chaque connexion ouverte, comme la poignée de main TCP d'un vrai lien lent (TLS en ajoute un).
 //
 //   build-bench/construction_lente [RÉPÉTITIONS]
 
@@ -81,33 +82,40 @@ int main(int argc, char** argv) {
   const fs::path racine = fs::temp_directory_path() / fmt::format("orisande-banc-{}", ::getpid());
 
   fmt::print(
-      "| délai par réponse | documents | froid, document par document | froid, d'avance | chaud | "
-      "froid − chaud (d'avance) |\n|---|---|---|---|---|---|\n");
+      "| délai par réponse | une connexion ouverte coûte | documents | connexions à froid | froid, document par "
+      "document | froid, d'avance | chaud | froid − chaud (d'avance) |\n|---|---|---|---|---|---|---|---|\n");
   const fs::path donnees = test::copier_donnees_demo(racine / "api");
   for (const int delai_ms : {100, 300}) {
-    test::ServeurApi serveur(donnees);
-    serveur.retarder_chaque_reponse(std::chrono::milliseconds(delai_ms));
-    std::vector<double> froids, chauds;
-    int documents = 0;
-    for (int r = 0; r < repetitions; ++r) {
-      const fs::path cache = racine / fmt::format("{}-{}", delai_ms, r);
-      const commandes::Etat etat = etat_pour(serveur.base(), cache);
-      const int avant = serveur.requetes_total();
-      froids.push_back(
-          chronometrer([&] { return slides::construire_deck(config, etat.acces, etat.dossier_configuration); }));
-      documents = serveur.requetes_total() - avant;
-      chauds.push_back(
-          chronometrer([&] { return slides::construire_deck(config, etat.acces, etat.dossier_configuration); }));
+    for (const bool poignee_de_main : {false, true}) {
+      test::ServeurApi serveur(donnees);
+      serveur.retarder_chaque_reponse(std::chrono::milliseconds(delai_ms));
+      if (poignee_de_main) serveur.retarder_chaque_connexion(std::chrono::milliseconds(delai_ms));
+      std::vector<double> froids, chauds;
+      int documents = 0, connexions = 0;
+      for (int r = 0; r < repetitions; ++r) {
+        const fs::path cache = racine / fmt::format("{}-{}-{}", delai_ms, poignee_de_main, r);
+        const commandes::Etat etat = etat_pour(serveur.base(), cache);
+        const int requetes_avant = serveur.requetes_total(), connexions_avant = serveur.connexions();
+        froids.push_back(
+            chronometrer([&] { return slides::construire_deck(config, etat.acces, etat.dossier_configuration); }));
+        documents = serveur.requetes_total() - requetes_avant;
+        connexions = serveur.connexions() - connexions_avant;
+        chauds.push_back(
+            chronometrer([&] { return slides::construire_deck(config, etat.acces, etat.dossier_configuration); }));
+      }
+      // La référence : la construction qui attend chaque document avant de demander le suivant.
+      const commandes::Etat etat_sequentiel =
+          etat_pour(serveur.base(), racine / fmt::format("{}-{}-sequentiel", delai_ms, poignee_de_main));
+      const double sequentiel = chronometrer(
+          [&] { return slides::construire_deck(config, std::nullopt, contenu::source_api(etat_sequentiel.acces)); });
+      const double froid = mediane(froids), chaud = mediane(chauds);
+      const double delai = delai_ms / 1000.0;
+      fmt::print(
+          "| {} ms | {} | {} | {} | {:.2f} s ({:.1f} allers-retours) | {:.3f} s | {:.3f} s | {:.3f} s = {:.2f} "
+          "allers-retours |\n",
+          delai_ms, poignee_de_main ? "un aller-retour" : "rien", documents, connexions, sequentiel, sequentiel / delai,
+          froid, chaud, froid - chaud, (froid - chaud) / delai);
     }
-    // La référence : la construction qui attend chaque document avant de demander le suivant.
-    const commandes::Etat etat_sequentiel = etat_pour(serveur.base(), racine / fmt::format("{}-sequentiel", delai_ms));
-    const double sequentiel = chronometrer(
-        [&] { return slides::construire_deck(config, std::nullopt, contenu::source_api(etat_sequentiel.acces)); });
-    const double froid = mediane(froids), chaud = mediane(chauds);
-    const double delai = delai_ms / 1000.0;
-    fmt::print(
-        "| {} ms | {} | {:.2f} s ({:.1f} allers-retours) | {:.2f} s | {:.3f} s | {:.2f} s = {:.1f} allers-retours |\n",
-        delai_ms, documents, sequentiel, sequentiel / delai, froid, chaud, froid - chaud, (froid - chaud) / delai);
   }
   std::error_code ec;
   fs::remove_all(racine, ec);

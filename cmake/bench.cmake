@@ -12,10 +12,11 @@ endforeach()
 # cpp-httplib) : un programme à part, chaque mesure durant plusieurs secondes.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
 pkg_check_modules(HTTPLIB_BANC REQUIRED IMPORTED_TARGET cpp-httplib)
 add_executable(construction_lente ${CMAKE_SOURCE_DIR}/bench/construction_lente.cpp
                                   ${CMAKE_SOURCE_DIR}/tests/support/serveur_api.cpp)
 target_include_directories(construction_lente PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 target_compile_definitions(construction_lente PRIVATE ORISANDE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
                            ${ORISANDE_DEFINITION_SOURCES})
-target_link_libraries(construction_lente PRIVATE orisande_coeur PkgConfig::HTTPLIB_BANC Threads::Threads)
+target_link_libraries(construction_lente PRIVATE orisande_coeur PkgConfig::HTTPLIB_BANC ZLIB::ZLIB Threads::Threads)

@@ -29,7 +29,9 @@ target_compile_definitions(orisande_support PUBLIC
   ORISANDE_BINAIRE="$<TARGET_FILE:orisande>")
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-target_link_libraries(orisande_support PUBLIC PkgConfig::HTTPLIB)
+# zlib : le serveur de l'API de test compresse ses réponses lui-même (gzip).
+find_package(ZLIB REQUIRED)
+target_link_libraries(orisande_support PUBLIC PkgConfig::HTTPLIB ZLIB::ZLIB)
 # Le code des tests n'est pas instrumenté : il apprend d'ici que le programme testé l'est (sa
 # mémoire de pointe porte alors l'ombre et la quarantaine d'ASan).
 if(ORISANDE_SANITIZE)

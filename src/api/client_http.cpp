@@ -241,6 +241,9 @@ std::expected<ReponseHttp, EchecHttp> ClientHttp::obtenir(const std::string& url
   curl_easy_setopt(c, CURLOPT_SHARE, partage_);
   // Pas de signaux : plusieurs fils font des requêtes en même temps.
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  // Sur un lien lent, une connexion ouverte coûte une poignée de main (un aller-retour, deux avec
+  // TLS) : la requête suivante doit retrouver celle-ci dans le cache partagé.
+  curl_easy_setopt(c, CURLOPT_MAXCONNECTS, connexions_gardees);
   curl_easy_setopt(c, CURLOPT_USERAGENT, "orisande");
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(delais_.total.count()));
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(delais_.connexion.count()));

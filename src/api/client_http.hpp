@@ -62,6 +62,10 @@ class ClientHttp {
  public:
   /// Délai total d'une requête quand rien d'autre n'est demandé.
   static constexpr std::chrono::milliseconds delai_par_defaut{DelaisHttp{}.total};
+  /// Connexions gardées ouvertes d'une requête à l'autre, tous fils confondus : au moins autant
+  /// que de requêtes en vol à la fois (libcurl n'en garde que 5), sinon chaque requête d'une
+  /// rafale fermerait sa connexion en finissant et la suivante en rouvrirait une.
+  static constexpr long connexions_gardees = 64;
 
   /// Construit le client avec le délai total `delai` (les autres délais par défaut, sans
   /// dépasser `delai`). Échec : le texte du client HTTP.

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "api/client_http.hpp"
 #include "commun/json.hpp"
 #include "contenu/bible.hpp"
 #include "modele/champs_config.hpp"
@@ -19,6 +20,9 @@
 namespace orisande::slides {
 
 using modele::Deck;
+
+// Chaque requête en vol garde sa connexion pour la suivante : le client en garde assez.
+static_assert(requetes_en_vol <= api::ClientHttp::connexions_gardees);
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Le client de l'API contre le serveur de test : cache, messages d'échec, transport.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <functional>
 #include <thread>
@@ -29,6 +30,44 @@ class RequeteApi : public testing::Test {
 
   fs::path fichier_cache(std::string_view chemin) const { return etat.acces.dossier_cache / nom_fichier_cache(chemin); }
 };
+
+TEST_F(RequeteApi, ReponseCompresseeEnGzipLueEnClair) {
+  // Le client accepte les réponses compressées et les lit en clair ; le serveur de test les
+  // compresse comme une API ordinaire, en gzip, et jamais en brotli au niveau le plus fort que
+  // cpp-httplib prendrait de lui-même (le banc du lien lent payait ce calcul à chaque réponse).
+  const std::string chemin = "/v1/hira/mg/13";
+  auto valeur = requete_api(etat.acces, chemin);
+  ASSERT_TRUE(valeur) << valeur.error();
+  EXPECT_EQ(*valeur, document_fixture(chemin));
+  const auto accepte = serveur.dernier_entete(chemin, "Accept-Encoding");
+  ASSERT_TRUE(accepte);
+  EXPECT_NE(accepte->find("gzip"), std::string::npos) << *accepte;
+  EXPECT_NE(accepte->find("br"), std::string::npos) << *accepte;
+
+  struct Cas {
+    std::string accepte;
+    std::string encodage;  ///< « Content-Encoding » attendu, vide pour un corps en clair
+  };
+  const std::vector<Cas> tableau = {{*accepte, "gzip"}, {"gzip", "gzip"}, {"br", ""}, {"identity", ""}};
+  const std::string clair = test::lire_texte(test::dossier_fixtures_api() / "v1/hira/mg/13.json");
+  httplib::Client brut("127.0.0.1", serveur.port());
+  brut.set_decompress(false);
+  for (const auto& [accepte_ici, encodage] : tableau) {
+    SCOPED_TRACE(accepte_ici);
+    const auto reponse = brut.Get(chemin, {{"Accept-Encoding", accepte_ici}});
+    ASSERT_TRUE(reponse);
+    EXPECT_EQ(reponse->status, 200);
+    EXPECT_EQ(reponse->get_header_value("Content-Encoding"), encodage);
+    EXPECT_EQ(reponse->get_header_value("Content-Type"), "application/json");
+    if (encodage.empty()) {
+      EXPECT_EQ(reponse->body, clair);
+    } else {
+      // L'en-tête d'un flux gzip, puis moins d'octets que le document en clair.
+      EXPECT_TRUE(reponse->body.starts_with("\x1f\x8b")) << reponse->body.substr(0, 8);
+      EXPECT_LT(reponse->body.size(), clair.size());
+    }
+  }
+}
 
 TEST_F(RequeteApi, LaSecondeDemandeNeTouchePasLeReseau) {
   const std::string chemin = "/v1/hira/mg/13";

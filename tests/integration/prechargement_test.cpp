@@ -200,6 +200,23 @@ TEST(Prechargement, AvancementDansLOrdreJusquaNSurN) {
   EXPECT_EQ(documents_faits, documents);
 }
 
+TEST(Prechargement, LesConnexionsServentDUneVagueALAutre) {
+  // Sur un lien lent, chaque connexion ouverte coûte une poignée de main (un aller-retour, deux
+  // avec TLS) : une requête reprend la connexion d'une requête finie au lieu d'en ouvrir une,
+  // et il n'y a jamais plus de connexions que de requêtes en vol.
+  for (const std::size_t en_vol : {requetes_en_vol, std::size_t{8}}) {
+    SCOPED_TRACE(en_vol);
+    test::ServeurApi serveur(donnees_demo());
+    serveur.retarder_chaque_reponse(2ms);
+    test::DossierTemporaire dossier;
+    const commandes::Etat etat = test::etat_de_test(serveur.base(), dossier.chemin());
+    auto deck = construire_deck_precharge(config_exemple(), std::nullopt, contenu::source_api(etat.acces), {}, en_vol);
+    ASSERT_TRUE(deck) << deck.error();
+    ASSERT_GT(serveur.requetes_total(), static_cast<int>(en_vol));
+    EXPECT_LE(serveur.connexions(), static_cast<int>(en_vol)) << serveur.requetes_total() << " requêtes";
+  }
+}
+
 std::size_t nombre_de_fils() {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
 }

@@ -4,10 +4,13 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <zlib.h>
 
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -19,6 +22,52 @@ namespace orisande::test {
 namespace fs = std::filesystem;
 
 std::filesystem::path dossier_fixtures_api() { return fs::path(ORISANDE_FIXTURES) / "api"; }
+
+namespace {
+
+// `corps` compressé en gzip au niveau par défaut de zlib ; rien si zlib échoue.
+std::optional<std::string> en_gzip(const std::string& corps) {
+  z_stream flux{};
+  // 15 + 16 : fenêtre de 32 Ko, en-tête et somme de contrôle gzip au lieu de zlib.
+  if (deflateInit2(&flux, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    return std::nullopt;
+  }
+  std::string sortie(deflateBound(&flux, static_cast<uLong>(corps.size())), '\0');
+  flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(corps.data()));
+  flux.avail_in = static_cast<uInt>(corps.size());
+  flux.next_out = reinterpret_cast<Bytef*>(sortie.data());
+  flux.avail_out = static_cast<uInt>(sortie.size());
+  const int fin = deflate(&flux, Z_FINISH);
+  sortie.resize(flux.total_out);
+  deflateEnd(&flux);
+  if (fin != Z_STREAM_END) return std::nullopt;
+  return sortie;
+}
+
+// Le corps de la réponse, compressé en gzip quand le client l'accepte, comme le fait un serveur
+// web ordinaire. Laissé à lui-même, cpp-httplib compresserait tout corps JSON ou texte en
+// brotli au niveau le plus fort (11, fait pour des fichiers compressés une fois pour toutes) :
+// de 2 à 10 ms de calcul par réponse, 12 ms en médiane quand 32 réponses partent ensemble, ce
+// qu'aucune API réelle ne fait payer à chaque réponse. Il ne touche pas à un corps servi par un
+// fournisseur de contenu à longueur connue, ni à un corps vide.
+void ecrire_corps(const httplib::Request& requete, httplib::Response& reponse, const std::string& corps,
+                  const std::string& type) {
+  if (corps.empty()) {
+    reponse.set_content(corps, type);
+    return;
+  }
+  const bool gzip_accepte = requete.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+  auto compresse = gzip_accepte ? en_gzip(corps) : std::nullopt;
+  if (compresse) reponse.set_header("Content-Encoding", "gzip");
+  reponse.set_header("Vary", "Accept-Encoding");
+  auto octets = std::make_shared<const std::string>(compresse ? std::move(*compresse) : corps);
+  reponse.set_content_provider(octets->size(), type,
+                               [octets](std::size_t debut, std::size_t longueur, httplib::DataSink& puits) {
+                                 return puits.write(octets->data() + debut, longueur);
+                               });
+}
+
+}  // namespace
 
 fs::path copier_donnees_demo(const fs::path& dossier) {
   const fs::path demo = fs::path(ORISANDE_DOSSIER_SOURCES) / "donnees" / "demo";
@@ -85,6 +134,9 @@ struct ServeurApi::Interne {
   std::map<std::string, int> compteurs;
   std::map<std::string, httplib::Headers> entetes;
   std::chrono::milliseconds delai_commun{0};
+  std::chrono::milliseconds delai_connexion{0};
+  // Le port du client nomme sa connexion : une connexion ouverte ne change pas de port.
+  std::set<int> ports_clients;
 
   void traiter(const httplib::Request& requete, httplib::Response& reponse) {
     std::optional<ReponseScriptee> scriptee;
@@ -95,6 +147,7 @@ struct ServeurApi::Interne {
       entetes[requete.path] = requete.headers;
       if (const auto it = scriptees.find(requete.path); it != scriptees.end()) scriptee = it->second;
       delai = delai_commun;
+      if (ports_clients.insert(requete.remote_port).second) delai += delai_connexion;
     }
     if (!attendre(delai)) return;
     if (scriptee) {
@@ -110,11 +163,11 @@ struct ServeurApi::Interne {
                                        return false;  // la connexion est coupée avant la fin annoncée
                                      });
       } else {
-        reponse.set_content(scriptee->corps, scriptee->type);
+        ecrire_corps(requete, reponse, scriptee->corps, scriptee->type);
       }
       return;
     }
-    servir_fichier(requete.path, reponse);
+    servir_fichier(requete, reponse);
   }
 
   // Attend `delai` ; faux si le serveur s'arrête entre-temps.
@@ -124,7 +177,8 @@ struct ServeurApi::Interne {
     return !reveil.wait_for(attente, delai, [this] { return arret; });
   }
 
-  void servir_fichier(const std::string& chemin, httplib::Response& reponse) {
+  void servir_fichier(const httplib::Request& requete, httplib::Response& reponse) {
+    const std::string& chemin = requete.path;
     // Les « .. » ne sortent pas du dossier des documents.
     const fs::path relatif = fs::path(chemin).relative_path().lexically_normal();
     std::error_code ec;
@@ -137,11 +191,11 @@ struct ServeurApi::Interne {
       std::stringstream contenu;
       contenu << flux.rdbuf();
       reponse.status = 200;
-      reponse.set_content(contenu.str(), "application/json");
+      ecrire_corps(requete, reponse, contenu.str(), "application/json");
       return;
     }
     reponse.status = 404;
-    reponse.set_content(nlohmann::json{{"detail", "Introuvable : " + chemin}}.dump(), "application/json");
+    ecrire_corps(requete, reponse, nlohmann::json{{"detail", "Introuvable : " + chemin}}.dump(), "application/json");
   }
 };
 
@@ -183,6 +237,9 @@ ServeurApi::ServeurApi(fs::path racine, const std::optional<CertificatTls>& tls)
   if (prise >= 0) ::listen(prise, SOMAXCONN);
   // Une connexion gardée ouverte retarde l'arrêt d'au plus ce délai.
   i.serveur->set_keep_alive_timeout(1);
+  // cpp-httplib ferme une connexion après sa cinquième requête ; un vrai serveur en sert des
+  // centaines, et un client qui garde ses connexions ne devrait pas avoir à en rouvrir.
+  i.serveur->set_keep_alive_max_count(1000);
   i.fil = std::thread([&i] { i.serveur->listen_after_bind(); });
   // stop() n'a d'effet qu'une fois le serveur en marche : on attend qu'il le soit, pas sans fin.
   const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -220,6 +277,16 @@ void ServeurApi::repondre(const std::string& chemin, ReponseScriptee reponse) {
 void ServeurApi::retarder_chaque_reponse(std::chrono::milliseconds delai) {
   std::lock_guard garde(interne_->verrou);
   interne_->delai_commun = delai;
+}
+
+void ServeurApi::retarder_chaque_connexion(std::chrono::milliseconds delai) {
+  std::lock_guard garde(interne_->verrou);
+  interne_->delai_connexion = delai;
+}
+
+int ServeurApi::connexions() const {
+  std::lock_guard garde(interne_->verrou);
+  return static_cast<int>(interne_->ports_clients.size());
 }
 
 int ServeurApi::requetes(const std::string& chemin) const {

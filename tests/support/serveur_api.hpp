@@ -4,7 +4,9 @@
 // Il sert les documents de `tests/fixtures/api/` d'après le chemin de la requête, en ajoutant
 // « .json » : GET /v1/hira/mg/13 → tests/fixtures/api/v1/hira/mg/13.json. Un chemin sans
 // document répond 404 avec {"detail": "Introuvable : <chemin>"}. Une réponse scriptée pour un
-// chemin exact passe avant les fichiers. Chaque requête reçue est comptée par chemin.
+// chemin exact passe avant les fichiers. Chaque requête reçue est comptée par chemin. Comme un
+// serveur web ordinaire, il compresse ses réponses en gzip quand le client l'accepte (jamais en
+// brotli), sauf les réponses scriptées coupées.
 //
 //   test::ServeurApi serveur;
 //   serveur.repondre("/v1/hira/mg/9999", test::ReponseScriptee::json(404, R"({"detail":"absent"})"));
@@ -92,6 +94,13 @@ class ServeurApi {
   /// parallèle attendent en même temps) ; interrompu quand le serveur s'arrête.
   void retarder_chaque_reponse(std::chrono::milliseconds delai);
 
+  /// La première requête de chaque connexion attend en plus `delai`, comme la poignée de main
+  /// TCP d'un lien lent (et celle de TLS) : une connexion ouverte coûte un aller-retour de plus
+  /// qu'une connexion gardée ouverte. Interrompu quand le serveur s'arrête.
+  void retarder_chaque_connexion(std::chrono::milliseconds delai);
+
+  /// Nombre de connexions qui ont apporté au moins une requête.
+  int connexions() const;
   /// Nombre de requêtes reçues sur `chemin` (chemin sans la partie « ?… »).
   int requetes(const std::string& chemin) const;
   /// Nombre de requêtes reçues en tout.
