@@ -521,6 +521,32 @@ std::string BureauVirtuel::trace_lanceur() const {
   return s.str();
 }
 
+bool BureauVirtuel::attendre_fin_des_fenetres(std::chrono::milliseconds delai) const {
+  // Les processus du groupe du pilote, lui excepté (champ 5 de /proc/PID/stat, après le nom
+  // entre parenthèses).
+  auto reste_un_processus = [this] {
+    for (const auto& entree : std::filesystem::directory_iterator("/proc")) {
+      const std::string nom = entree.path().filename();
+      if (nom.find_first_not_of("0123456789") != std::string::npos || std::stoi(nom) == webdriver_) continue;
+      std::ifstream f(entree.path() / "stat");
+      std::string ligne;
+      if (!std::getline(f, ligne) || ligne.rfind(')') == std::string::npos) continue;
+      std::istringstream champs(ligne.substr(ligne.rfind(')') + 1));
+      std::string etat;
+      pid_t parent = 0;
+      pid_t groupe = 0;
+      if (champs >> etat >> parent >> groupe && groupe == webdriver_ && etat != "Z") return true;
+    }
+    return false;
+  };
+  const auto fin = std::chrono::steady_clock::now() + delai;
+  while (reste_un_processus()) {
+    if (std::chrono::steady_clock::now() >= fin) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
 Json BureauVirtuel::capacites_programme(const std::string& programme, const std::vector<std::string>& arguments) const {
   return {{"capabilities",
            {{"alwaysMatch", {{"webkitgtk:browserOptions", {{"binary", programme}, {"args", arguments}}}}}}}};

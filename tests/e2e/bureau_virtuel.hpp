@@ -45,6 +45,10 @@ class BureauVirtuel {
   Resultat<std::string> executer(const std::vector<std::string>& argv) const;
   /// Ce que le faux xdg-open a reçu, une ligne par lancement.
   std::string trace_lanceur() const;
+  /// Attend (`delai` au plus) que les fenêtres lancées par le pilote et leurs processus WebKit
+  /// soient tous sortis : le processus réseau d'une fenêtre fermée écrit encore le stockage
+  /// local de sa page quand le programme, lui, a déjà rendu la main. Faux au bout du délai.
+  bool attendre_fin_des_fenetres(std::chrono::milliseconds delai) const;
   /// Capacités WebDriver qui lancent Orisande avec `--automation` et `arguments`.
   Json capacites(const std::vector<std::string>& arguments = {}) const;
   /// Capacités WebDriver qui lancent `programme` avec `arguments` tels quels (un script

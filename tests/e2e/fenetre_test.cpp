@@ -333,6 +333,8 @@ TEST_F(Fenetre, LeStockageLocalSeGardeDUnLancementALAutre) {
     ASSERT_TRUE(fermee) << fermee.error();
     session_.reset();
   }
+  // Comme quand on rouvre Orisande : la copie fermée a fini d'écrire avant que la nouvelle lise.
+  ASSERT_TRUE(bureau_->attendre_fin_des_fenetres(30s));
   auto& s = ouvrir();
   EXPECT_EQ(valeur(s.executer("return localStorage.getItem('orisande.essai');")), essai);
 }
