@@ -1,6 +1,5 @@
 // Point d'entrée : la fenêtre sans argument, la ligne de commande sinon.
 
-#include <curl/curl.h>
 #include <malloc.h>
 
 #include <cstdlib>
@@ -50,11 +49,8 @@ void garder_la_memoire_rendue() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
   const std::vector<std::string> mots(argv + 1, argv + argc);
   const bool fenetre = orisande::cli::demande_fenetre(mots);
   if (!fenetre) garder_la_memoire_rendue();
-  const int code = fenetre ? lancer_fenetre(argc, argv) : orisande::cli::executer(mots);
-  curl_global_cleanup();
-  return code;
+  return fenetre ? lancer_fenetre(argc, argv) : orisande::cli::executer(mots);
 }

@@ -71,6 +71,7 @@ validateurs() {
   local attendus=(
     bin/orisande
     libexec/orisande/orisande-fenetre.so
+    libexec/orisande/orisande-http.so
     share/orisande/demo/v1/pericope/calendar/2025/12
     share/orisande/demo/v1/hira/mg/515
     share/applications/$id.desktop
