@@ -30,6 +30,10 @@ target_compile_definitions(orisande_support PUBLIC
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 target_link_libraries(orisande_support PUBLIC PkgConfig::HTTPLIB)
+# libzip relit les archives PPTX (tests/support/controle_xml.hpp) : un lecteur indépendant de
+# l'écrivain du programme.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+target_link_libraries(orisande_support PUBLIC PkgConfig::LIBZIP)
 # Le code des tests n'est pas instrumenté : il apprend d'ici que le programme testé l'est (sa
 # mémoire de pointe porte alors l'ombre et la quarantaine d'ASan).
 if(ORISANDE_SANITIZE)

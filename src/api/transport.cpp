@@ -97,7 +97,8 @@ std::expected<http::ReponseHttp, EchecHttp> lire_url_fichier(const std::string& 
   struct stat etat{};
   if (::fstat(fd, &etat) != 0) return std::unexpected(http::echec_fichier(errno));
   // Un dossier, un tube ou un périphérique n'est pas un document : rien ne répond à cette URL.
-  if (!S_ISREG(etat.st_mode)) return std::unexpected(EchecHttp{EchecHttp::Genre::absent, http::texte_fichier_introuvable});
+  if (!S_ISREG(etat.st_mode))
+    return std::unexpected(EchecHttp{EchecHttp::Genre::absent, http::texte_fichier_introuvable});
   http::ReponseHttp reponse;
   reponse.corps.reserve(static_cast<std::size_t>(etat.st_size));
   std::array<char, 65536> tampon{};

@@ -209,7 +209,7 @@ paquet() {
   # Les dépendances viennent de dpkg-shlibdeps : les bibliothèques liées, avec leurs versions.
   local depends
   depends=$(sed -n 's/^ Depends: //p' <<<"$infos")
-  for p in libc6 libcurl4 libgtk-3-0 libwebkit2gtk-4.1-0 libsoup-3.0-0 libqrencode4 libzip4 libpcre2-8-0 'libstdc\+\+6'; do
+  for p in libc6 libcurl4 libgtk-3-0 libwebkit2gtk-4.1-0 libsoup-3.0-0 libqrencode4 libdeflate0 libpcre2-8-0 'libstdc\+\+6'; do
     grep -qE "(^|, )$p \(>= [^)]+\)" <<<"$depends" || echec "Depends sans « $p (>= …) » : $depends"
   done
 
