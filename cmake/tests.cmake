@@ -54,8 +54,9 @@ function(orisande_suite nom dossier delai)
     # Seules les suites qui lancent le programme attendent sa construction (et celle de la fenêtre).
     add_dependencies(${nom} orisande)
   endif()
-  # Le client HTTP des états de test vient du module réseau, comme dans le programme.
-  add_dependencies(${nom} orisande_http_module)
+  # Le client HTTP des états de test vient du module réseau et le lanceur du bureau montre les
+  # fichiers par le module D-Bus, comme dans le programme.
+  add_dependencies(${nom} orisande_http_module orisande_dbus_module)
   gtest_discover_tests(${nom} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS ${dossier} TIMEOUT ${delai})
 endfunction()

@@ -72,6 +72,7 @@ validateurs() {
     bin/orisande
     libexec/orisande/orisande-fenetre.so
     libexec/orisande/orisande-http.so
+    libexec/orisande/orisande-dbus.so
     share/orisande/demo/v1/pericope/calendar/2025/12
     share/orisande/demo/v1/hira/mg/515
     share/applications/$id.desktop

@@ -178,7 +178,7 @@ TEST(ExportLigneDeCommande, DonneesLocalesSansFilNiSocket) {
 }
 
 // libcurl et ses bibliothèques (TLS, Kerberos, LDAP…) n'entrent dans le processus que pour une
-// API distante, avec le module réseau : strace voit quels fichiers le processus ouvre. Une copie
+// API distante, avec le module réseau, et GIO jamais : strace voit quels fichiers le processus ouvre. Une copie
 // du programme sans ce module exporte encore les données locales et dit, pour une API distante,
 // quoi faire, sans rien écrire.
 TEST(ExportLigneDeCommande, LibcurlSeulementPourUneApiDistante) {
@@ -222,8 +222,10 @@ TEST(ExportLigneDeCommande, LibcurlSeulementPourUneApiDistante) {
     EXPECT_EQ(r.code, c.code) << r.erreurs;
     EXPECT_EQ(r.erreurs, c.erreurs);
     EXPECT_EQ(fs::exists(dossier.chemin() / "culte.pptx"), c.code == 0);
-    const bool libcurl = test::lire_texte(dossier.chemin() / "appels.txt").find("/libcurl.so") != std::string::npos;
-    EXPECT_EQ(libcurl, c.distante && c.avec_module);
+    const std::string appels = test::lire_texte(dossier.chemin() / "appels.txt");
+    EXPECT_EQ(appels.find("/libcurl.so") != std::string::npos, c.distante && c.avec_module);
+    // GIO ne sert qu'à montrer un fichier dans son dossier (CommandesBureau.RevelerChargeLeModuleDBus).
+    EXPECT_EQ(appels.find("/libgio-2.0.so"), std::string::npos);
   }
 }
 

@@ -29,7 +29,8 @@ std::string octets_au_hasard(std::size_t taille) {
 
 std::string xml_repete(std::size_t fois) {
   std::string xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><p:sld>)";
-  for (std::size_t i = 0; i < fois; ++i) xml += R"(<a:p><a:r><a:t>Andininy )" + std::to_string(i) + "</a:t></a:r></a:p>";
+  for (std::size_t i = 0; i < fois; ++i)
+    xml += R"(<a:p><a:r><a:t>Andininy )" + std::to_string(i) + "</a:t></a:r></a:p>";
   return xml + "</p:sld>";
 }
 
