@@ -48,24 +48,39 @@ ArchiveZip::~ArchiveZip() = default;
 void ArchiveZip::ajouter(std::string_view nom, std::string_view contenu) {
   if (!erreur_.empty()) return;
   const std::size_t debut = octets_.size();
-  const std::size_t borne = libdeflate_deflate_compress_bound(compresseur_.get(), contenu.size());
-  const std::size_t fin_maximum = debut + 30 + nom.size() + borne;
+  const std::size_t debut_donnees = debut + 30 + nom.size();
+  // Une petite partie déjà vue (les relations de chaque slide sont les mêmes) reprend ses
+  // octets compressés : pour elle, la mise en route du compresseur coûtait plus que le reste.
+  const bool petite = contenu.size() <= taille_petite_partie;
+  const auto deja = petite ? petites_parties_.find(std::string(contenu)) : petites_parties_.end();
+  const std::size_t borne = deja != petites_parties_.end()
+                                ? deja->second.octets.size()
+                                : libdeflate_deflate_compress_bound(compresseur_.get(), contenu.size());
   // Toute entrée doit commencer et finir avant 4 Gio : les positions tiennent sur 32 bits.
-  if (entrees_ == entrees_zip_maximum || nom.size() > 0xFFFF || fin_maximum > taille_maximum) {
+  if (entrees_ == entrees_zip_maximum || nom.size() > 0xFFFF || debut_donnees + borne > taille_maximum) {
     erreur_ = erreur_taille;
     return;
   }
-  // Les données compressées s'écrivent à leur place, après l'en-tête : aucune copie.
-  octets_.resize(debut + 30 + nom.size() + borne);
-  char* donnees = octets_.data() + debut + 30 + nom.size();
-  const std::size_t compresse =
-      libdeflate_deflate_compress(compresseur_.get(), contenu.data(), contenu.size(), donnees, borne);
-  if (compresse == 0) {
-    erreur_ = erreur_compression;
-    return;
+  std::uint32_t crc = 0;
+  std::size_t compresse = 0;
+  if (deja != petites_parties_.end()) {
+    crc = deja->second.crc;
+    compresse = deja->second.octets.size();
+    octets_.resize(debut_donnees);
+    octets_.append(deja->second.octets);
+  } else {
+    // Les données compressées s'écrivent à leur place, après l'en-tête : aucune copie.
+    octets_.resize(debut_donnees + borne);
+    compresse = libdeflate_deflate_compress(compresseur_.get(), contenu.data(), contenu.size(),
+                                            octets_.data() + debut_donnees, borne);
+    if (compresse == 0) {
+      erreur_ = erreur_compression;
+      return;
+    }
+    octets_.resize(debut_donnees + compresse);
+    crc = libdeflate_crc32(0, contenu.data(), contenu.size());
+    if (petite) petites_parties_.emplace(contenu, Compressee{crc, octets_.substr(debut_donnees, compresse)});
   }
-  octets_.resize(debut + 30 + nom.size() + compresse);
-  const std::uint32_t crc = libdeflate_crc32(0, contenu.data(), contenu.size());
 
   std::string entete;
   entete.reserve(30);
@@ -113,6 +128,7 @@ Resultat<std::string> ArchiveZip::terminer() {
   ecrire_16(archive, 0);  // aucun commentaire
   octets_.clear();
   repertoire_.clear();
+  petites_parties_.clear();
   entrees_ = 0;
   return archive;
 }

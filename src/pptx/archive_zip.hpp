@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "commun/resultat.hpp"
 
@@ -25,6 +26,8 @@ class ArchiveZip {
   /// Le niveau de compression de chaque entrée : le plus rapide de libdeflate, qui compresse
   /// encore le XML des slides d'un facteur six.
   static constexpr int niveau_deflate = 1;
+  /// Les parties d'au plus cette taille ne sont compressées qu'une fois par contenu.
+  static constexpr std::size_t taille_petite_partie = 4096;
 
   ArchiveZip();
   ~ArchiveZip();
@@ -44,7 +47,12 @@ class ArchiveZip {
   struct Liberer {
     void operator()(libdeflate_compressor* c) const;
   };
+  struct Compressee {
+    std::uint32_t crc;
+    std::string octets;
+  };
   std::unique_ptr<libdeflate_compressor, Liberer> compresseur_;
+  std::unordered_map<std::string, Compressee> petites_parties_;
   std::string octets_;
   std::string repertoire_;
   std::size_t entrees_ = 0;

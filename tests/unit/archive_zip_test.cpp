@@ -41,6 +41,10 @@ TEST(ArchiveZip, RelueParLibzipEtUnzipAvecLesMemesContenus) {
       {"ppt/media/logo.png", octets_au_hasard(100'000)},
       {"ppt/slides/slide1.xml", xml_repete(20'000)},
       {"ppt/slides/_rels/slide1.xml.rels", "Fiangonana « Loterana » — n̈ ô"},
+      // Une petite partie déjà vue reprend ses octets compressés ; une grande est compressée de nouveau.
+      {"ppt/slides/_rels/slide2.xml.rels", "Fiangonana « Loterana » — n̈ ô"},
+      {"ppt/slides/slide2.xml", xml_repete(20'000)},
+      {"vide2.xml", ""},
   };
   ArchiveZip archive;
   for (const auto& [nom, contenu] : entrees) archive.ajouter(nom, contenu);
@@ -66,7 +70,7 @@ TEST(ArchiveZip, RelueParLibzipEtUnzipAvecLesMemesContenus) {
     EXPECT_EQ(e.commentaire, 0u);
   }
   // Le XML répétitif se compresse, le hasard ne grossit presque pas.
-  EXPECT_LT(octets->size(), entrees[2].second.size() + entrees[3].second.size() / 4);
+  EXPECT_LT(octets->size(), entrees[2].second.size() + entrees[3].second.size() / 2);
 
   // unzip vérifie le CRC de chaque entrée.
   test::DossierTemporaire dossier;
