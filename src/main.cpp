@@ -39,8 +39,9 @@ int lancer_fenetre(int argc, char** argv) {
 }
 
 // Une commande ne vit que quelques dizaines de millisecondes : la mémoire qu'elle rend reste à
-// son tas pour la suite. Sinon chaque état Deflate du PPTX (plus de 256 Kio par entrée) était
-// demandé au système puis rendu, et l'export passait un quart de son temps en fautes de page.
+// son tas pour la suite au lieu d'être rendue au système puis redemandée. Quand chaque partie du
+// PPTX ouvrait son propre état Deflate (plus de 256 Kio), c'était un quart de l'export en fautes
+// de page ; avec un seul compresseur par archive, il n'en reste qu'une fraction de milliseconde.
 void garder_la_memoire_rendue() {
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
