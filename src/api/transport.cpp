@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <optional>
 #include <string_view>
@@ -99,18 +98,23 @@ std::expected<http::ReponseHttp, EchecHttp> lire_url_fichier(const std::string& 
   // Un dossier, un tube ou un périphérique n'est pas un document : rien ne répond à cette URL.
   if (!S_ISREG(etat.st_mode))
     return std::unexpected(EchecHttp{EchecHttp::Genre::absent, http::texte_fichier_introuvable});
+  // Lu directement dans le corps, à la taille du fichier (un octet de plus pour voir la fin, et
+  // le double quand un fichier qui grandit n'y tient plus).
   http::ReponseHttp reponse;
-  reponse.corps.reserve(static_cast<std::size_t>(etat.st_size));
-  std::array<char, 65536> tampon{};
+  std::string& corps = reponse.corps;
+  corps.resize(static_cast<std::size_t>(etat.st_size) + 1);
+  std::size_t taille = 0;
   for (;;) {
-    const ssize_t lus = ::read(fd, tampon.data(), tampon.size());
+    if (taille == corps.size()) corps.resize(corps.size() * 2);
+    const ssize_t lus = ::read(fd, corps.data() + taille, corps.size() - taille);
     if (lus == 0) break;
     if (lus < 0) {
       if (errno == EINTR) continue;
       return std::unexpected(http::echec_fichier(errno));
     }
-    reponse.corps.append(tampon.data(), static_cast<std::size_t>(lus));
+    taille += static_cast<std::size_t>(lus);
   }
+  corps.resize(taille);
   return reponse;
 }
 
