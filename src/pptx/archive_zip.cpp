@@ -69,15 +69,16 @@ void ArchiveZip::ajouter(std::string_view nom, std::string_view contenu) {
     octets_.resize(debut_donnees);
     octets_.append(deja->second.octets);
   } else {
-    // Les données compressées s'écrivent à leur place, après l'en-tête : aucune copie.
-    octets_.resize(debut_donnees + borne);
-    compresse = libdeflate_deflate_compress(compresseur_.get(), contenu.data(), contenu.size(),
-                                            octets_.data() + debut_donnees, borne);
+    // Les données compressées s'écrivent à leur place, après l'en-tête : ni copie, ni mise à zéro.
+    octets_.resize_and_overwrite(debut_donnees + borne, [&](char* o, std::size_t) {
+      compresse =
+          libdeflate_deflate_compress(compresseur_.get(), contenu.data(), contenu.size(), o + debut_donnees, borne);
+      return debut_donnees + compresse;
+    });
     if (compresse == 0) {
       erreur_ = erreur_compression;
       return;
     }
-    octets_.resize(debut_donnees + compresse);
     crc = libdeflate_crc32(0, contenu.data(), contenu.size());
     if (petite) petites_parties_.emplace(contenu, Compressee{crc, octets_.substr(debut_donnees, compresse)});
   }
