@@ -109,7 +109,7 @@ Etat preparer_etat() {
   if (api::donnees_locales(etat.acces)) return etat;
   const auto module = api::module_http();
   if (!module) {
-    std::fprintf(stderr, "%s\n", module.error().c_str());
+    std::fputs((module.error() + "\n").c_str(), stderr);
     std::exit(1);
   }
   auto client = (*module)->creer({});

@@ -97,9 +97,14 @@ Issue construire(const Cas& cas, Maniere maniere, const std::function<void(std::
 
   const auto config = config_exemple();
   const auto source = contenu::source_api(etat.acces);
-  auto deck = maniere == Maniere::davance     ? construire_deck_precharge(config, std::nullopt, source, suivi)
-              : maniere == Maniere::en_lisant ? construire_deck_en_lisant(config, std::nullopt, source, suivi)
-                                              : construire_deck(config, std::nullopt, source);
+  const auto deck = [&] {
+    switch (maniere) {
+      case Maniere::davance: return construire_deck_precharge(config, std::nullopt, source, suivi);
+      case Maniere::en_lisant: return construire_deck_en_lisant(config, std::nullopt, source, suivi);
+      case Maniere::document_par_document: break;
+    }
+    return construire_deck(config, std::nullopt, source);
+  }();
   Issue issue;
   issue.deck_ou_erreur = deck ? deck_en_json(*deck).dump(1) : "erreur : " + deck.error();
   issue.requetes = serveur.requetes_par_chemin();

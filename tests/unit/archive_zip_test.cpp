@@ -70,7 +70,7 @@ TEST(ArchiveZip, RelueParLibzipEtUnzipAvecLesMemesContenus) {
     EXPECT_EQ(e.commentaire, 0u);
   }
   // Le XML répétitif se compresse, le hasard ne grossit presque pas.
-  EXPECT_LT(octets->size(), entrees[2].second.size() + entrees[3].second.size() / 2);
+  EXPECT_LT(octets->size(), entrees[2].second.size() + (entrees[3].second.size() / 2));
 
   // unzip vérifie le CRC de chaque entrée.
   test::DossierTemporaire dossier;
