@@ -18,7 +18,7 @@
 
 #include <fmt/format.h>
 
-#include "api/client_http.hpp"
+#include "api/transport.hpp"
 #include "commandes/etat.hpp"
 #include "commun/resultat.hpp"
 #include "contenu/source_documents.hpp"
@@ -52,7 +52,7 @@ commandes::Etat etat_pour(const std::string& base, const fs::path& cache) {
   etat.acces.dossier_cache = cache;
   etat.dossier_configuration = cache / "config";
   fs::create_directories(cache);
-  etat.acces.client_api = *api::ClientHttp::creer();
+  etat.acces.client_api = *api::module_http().value()->creer({});
   return etat;
 }
 

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Mesure le processus entier de `orisande exporter` sur un cache chaud.
 
-Usage : bench/export_processus.py [PROGRAMME] [CULTE.json] [RÉPÉTITIONS]
+Usage : bench/export_processus.py [--avant AUTRE] [PROGRAMME] [CULTE.json] [RÉPÉTITIONS]
 Par défaut : build/orisande, exemples/culte.json, 21 répétitions. Un premier export remplit
 le cache (dossiers XDG temporaires) ; chaque répétition suivante est mesurée : temps écoulé et
 temps processeur (utilisateur + système) du processus enfant. Affiche les médianes.
+
+Avec `--avant AUTRE` (un autre programme, par exemple une copie construite avant un
+changement, avec ses modules à côté), chaque répétition mesure aussi AUTRE, en alternance avec
+PROGRAMME : sur une machine partagée, la charge des autres pèse ainsi autant sur les deux.
 """
 import os
 import resource
@@ -15,28 +19,47 @@ import tempfile
 import time
 
 racine = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-programme = sys.argv[1] if len(sys.argv) > 1 else os.path.join(racine, "build", "orisande")
-culte = sys.argv[2] if len(sys.argv) > 2 else os.path.join(racine, "exemples", "culte.json")
-repetitions = int(sys.argv[3]) if len(sys.argv) > 3 else 21
+arguments = sys.argv[1:]
+ancien = None
+if arguments[:1] == ["--avant"]:
+    ancien = os.path.abspath(arguments[1])
+    arguments = arguments[2:]
+programme = arguments[0] if len(arguments) > 0 else os.path.join(racine, "build", "orisande")
+culte = arguments[1] if len(arguments) > 1 else os.path.join(racine, "exemples", "culte.json")
+repetitions = int(arguments[2]) if len(arguments) > 2 else 21
+programmes = {"avant": ancien, "après": programme} if ancien else {"": programme}
+
+
+def mesurer(commande, env):
+    avant = resource.getrusage(resource.RUSAGE_CHILDREN)
+    debut = time.perf_counter()
+    subprocess.run(commande, env=env, check=True, stdout=subprocess.DEVNULL)
+    ecoule = (time.perf_counter() - debut) * 1000
+    apres = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return ecoule, ((apres.ru_utime - avant.ru_utime) + (apres.ru_stime - avant.ru_stime)) * 1000
+
 
 with tempfile.TemporaryDirectory() as dossier:
     env = dict(os.environ, XDG_CACHE_HOME=os.path.join(dossier, "cache"),
                XDG_CONFIG_HOME=os.path.join(dossier, "config"))
     env.pop("ORISANDE_API", None)
-    sortie = os.path.join(dossier, "culte.pptx")
-    commande = [programme, "exporter", culte, "-o", sortie]
-    subprocess.run(commande, env=env, check=True, stdout=subprocess.DEVNULL)  # cache chaud
+    sorties = {version: os.path.join(dossier, f"culte-{version}.pptx" if version else "culte.pptx")
+               for version in programmes}
+    commandes = {version: [chemin, "exporter", culte, "-o", sorties[version]] for version, chemin in programmes.items()}
+    for commande in commandes.values():
+        subprocess.run(commande, env=env, check=True, stdout=subprocess.DEVNULL)  # cache chaud
 
-    ecoules, processeur = [], []
+    mesures = {version: ([], []) for version in programmes}
     for _ in range(repetitions):
-        avant = resource.getrusage(resource.RUSAGE_CHILDREN)
-        debut = time.perf_counter()
-        subprocess.run(commande, env=env, check=True, stdout=subprocess.DEVNULL)
-        ecoules.append((time.perf_counter() - debut) * 1000)
-        apres = resource.getrusage(resource.RUSAGE_CHILDREN)
-        processeur.append(((apres.ru_utime - avant.ru_utime) + (apres.ru_stime - avant.ru_stime)) * 1000)
+        for version, commande in commandes.items():
+            ecoule, processeur = mesurer(commande, env)
+            mesures[version][0].append(ecoule)
+            mesures[version][1].append(processeur)
 
-    taille = os.path.getsize(sortie)
-    print(f"orisande exporter {os.path.basename(culte)} : {repetitions} exports, fichier de {taille} octets")
-    print(f"  temps écoulé, médiane    : {statistics.median(ecoules):.1f} ms (min {min(ecoules):.1f})")
-    print(f"  temps processeur, médiane : {statistics.median(processeur):.1f} ms (min {min(processeur):.1f})")
+    print(f"orisande exporter {os.path.basename(culte)} : {repetitions} exports")
+    for version, (ecoules, processeur) in mesures.items():
+        prefixe = f"  {version}, " if version else "  "
+        print(f"{prefixe}fichier de {os.path.getsize(sorties[version])} octets")
+        print(f"{prefixe}temps écoulé, médiane    : {statistics.median(ecoules):.1f} ms (min {min(ecoules):.1f})")
+        print(f"{prefixe}temps processeur, médiane : {statistics.median(processeur):.1f} ms (min {min(processeur):.1f})")
+    print(f"  charge moyenne sur 1 min à la fin : {os.getloadavg()[0]:.2f} ({os.cpu_count()} cœurs)")

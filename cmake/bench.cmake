@@ -20,3 +20,5 @@ target_include_directories(construction_lente PRIVATE ${CMAKE_SOURCE_DIR}/tests/
 target_compile_definitions(construction_lente PRIVATE ORISANDE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
                            ${ORISANDE_DEFINITION_SOURCES})
 target_link_libraries(construction_lente PRIVATE orisande_coeur PkgConfig::HTTPLIB_BANC ZLIB::ZLIB Threads::Threads)
+# Le client HTTP vient du module réseau, comme dans le programme.
+add_dependencies(construction_lente orisande_http_module)

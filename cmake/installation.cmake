@@ -35,7 +35,7 @@ endforeach()
 add_custom_target(orisande_documents ALL DEPENDS ${ORISANDE_COMPRESSES})
 
 install(TARGETS orisande RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS orisande_fenetre orisande_impression_module LIBRARY DESTINATION ${ORISANDE_DOSSIER_MODULE}
+install(TARGETS orisande_fenetre orisande_impression_module orisande_http_module orisande_dbus_module LIBRARY DESTINATION ${ORISANDE_DOSSIER_MODULE}
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/donnees/demo/ DESTINATION ${ORISANDE_DOSSIER_DONNEES}/demo)
 install(FILES ${ORISANDE_DESKTOP} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

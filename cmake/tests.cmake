@@ -32,6 +32,10 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # zlib : le serveur de l'API de test compresse ses réponses lui-même (gzip).
 find_package(ZLIB REQUIRED)
 target_link_libraries(orisande_support PUBLIC PkgConfig::HTTPLIB ZLIB::ZLIB)
+# libzip relit les archives PPTX (tests/support/controle_xml.hpp) : un lecteur indépendant de
+# l'écrivain du programme.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+target_link_libraries(orisande_support PUBLIC PkgConfig::LIBZIP)
 # Le code des tests n'est pas instrumenté : il apprend d'ici que le programme testé l'est (sa
 # mémoire de pointe porte alors l'ombre et la quarantaine d'ASan).
 if(ORISANDE_SANITIZE)
@@ -52,6 +56,9 @@ function(orisande_suite nom dossier delai)
     # Seules les suites qui lancent le programme attendent sa construction (et celle de la fenêtre).
     add_dependencies(${nom} orisande)
   endif()
+  # Le client HTTP des états de test vient du module réseau et le lanceur du bureau montre les
+  # fichiers par le module D-Bus, comme dans le programme.
+  add_dependencies(${nom} orisande_http_module orisande_dbus_module)
   gtest_discover_tests(${nom} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS ${dossier} TIMEOUT ${delai})
 endfunction()

@@ -6,12 +6,12 @@ set -euo pipefail
 PAQUETS_EXECUTION=(
   build-essential cmake ninja-build pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev libpcre2-dev libzip-dev libicu-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev libpcre2-dev libdeflate-dev libicu-dev
   libcairo2-dev libpango1.0-dev fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   librsvg2-bin libsoup-3.0-dev libqrencode-dev
 )
 PAQUETS_TESTS=(
-  libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev libzip-dev zlib1g-dev
   xvfb xauth openbox webkit2gtk-driver
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   libxml2-dev libxml2-utils poppler-utils unzip libreoffice-impress locales openssl strace

@@ -1,6 +1,5 @@
 // Point d'entrée : la fenêtre sans argument, la ligne de commande sinon.
 
-#include <curl/curl.h>
 #include <malloc.h>
 
 #include <cstdlib>
@@ -40,8 +39,9 @@ int lancer_fenetre(int argc, char** argv) {
 }
 
 // Une commande ne vit que quelques dizaines de millisecondes : la mémoire qu'elle rend reste à
-// son tas pour la suite. Sinon chaque état Deflate du PPTX (plus de 256 Kio par entrée) était
-// demandé au système puis rendu, et l'export passait un quart de son temps en fautes de page.
+// son tas pour la suite au lieu d'être rendue au système puis redemandée. Quand chaque partie du
+// PPTX ouvrait son propre état Deflate (plus de 256 Kio), c'était un quart de l'export en fautes
+// de page ; avec un seul compresseur par archive, il n'en reste qu'une fraction de milliseconde.
 void garder_la_memoire_rendue() {
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
@@ -50,11 +50,8 @@ void garder_la_memoire_rendue() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
   const std::vector<std::string> mots(argv + 1, argv + argc);
   const bool fenetre = orisande::cli::demande_fenetre(mots);
   if (!fenetre) garder_la_memoire_rendue();
-  const int code = fenetre ? lancer_fenetre(argc, argv) : orisande::cli::executer(mots);
-  curl_global_cleanup();
-  return code;
+  return fenetre ? lancer_fenetre(argc, argv) : orisande::cli::executer(mots);
 }

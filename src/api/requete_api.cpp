@@ -3,13 +3,15 @@
 #include <fmt/format.h>
 
 #include "api/cache_disque.hpp"
-#include "api/client_http.hpp"
+#include "api/transport.hpp"
 #include "commun/json.hpp"
 #include "commun/utf8.hpp"
 
 namespace orisande::api {
 
 namespace {
+
+using http::EchecHttp;
 
 // Le texte « detail » d'une réponse d'erreur, ou rien quand le corps n'en porte pas.
 std::string detail_erreur(const std::string& corps) {

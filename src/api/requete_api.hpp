@@ -7,10 +7,9 @@
 #include <string_view>
 
 #include "commun/resultat.hpp"
+#include "http/client_http.hpp"
 
 namespace orisande::api {
-
-class ClientHttp;  // api/client_http.hpp
 
 /// Ce qu'il faut pour interroger l'API : son adresse, le client HTTP et le dossier du cache.
 /// L'hôte le prépare une fois au démarrage ; les requêtes ne le lisent que.
@@ -19,8 +18,9 @@ struct AccesApi {
   std::string base_api;
   /// Dossier des réponses de l'API gardées sur disque.
   std::filesystem::path dossier_cache;
-  /// Le client HTTP unique du lancement, sûr depuis plusieurs fils.
-  std::shared_ptr<const ClientHttp> client_api;
+  /// Le client HTTP unique du lancement, sûr depuis plusieurs fils ; vide quand la base est
+  /// locale (libcurl n'est alors jamais chargée).
+  std::shared_ptr<const http::ClientHttp> client_api;
 };
 
 /// Vrai quand la base de `acces` est un dossier de la machine (« file:// ») : ses documents se

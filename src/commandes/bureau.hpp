@@ -30,8 +30,13 @@ using LigneLanceur = std::vector<std::string>;
 /// Les lanceurs essayés dans l'ordre : xdg-open, gio open, gnome-open, kde-open --.
 const std::vector<LigneLanceur>& lanceurs_par_defaut();
 
+/// L'échec de `LanceurBureau::montrer` quand le module D-Bus manque ou ne se charge pas.
+inline constexpr const char* module_dbus_absent =
+    "Affichage dans le dossier impossible : le module du bureau est absent ou illisible (réinstallez Orisande).";
+
 /// Le lanceur réel : processus détachés (nouvelle session, entrées et sorties sur /dev/null,
-/// jamais attendus) et D-Bus (FileManager1, puis le portail du bureau).
+/// jamais attendus) et D-Bus (FileManager1, puis le portail du bureau), par le module
+/// « orisande-dbus.so », chargé au premier fichier montré (échec : `module_dbus_absent`).
 class LanceurBureau final : public Lanceur {
  public:
   Resultat<void> ouvrir(const std::string& cible) override;

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "api/client_http.hpp"
+#include "api/transport.hpp"
 #include "commun/utf8.hpp"
 
 namespace orisande::commandes {
@@ -104,7 +104,15 @@ Etat preparer_etat() {
   const auto api = variable("ORISANDE_API");
   etat.acces.base_api = api && commun::utf8_valide(*api) ? *api : base_api_par_defaut();
 
-  auto client = api::ClientHttp::creer();
+  // Les données locales se lisent sur le disque : seule une API distante charge le module
+  // réseau, et libcurl avec lui.
+  if (api::donnees_locales(etat.acces)) return etat;
+  const auto module = api::module_http();
+  if (!module) {
+    std::fputs((module.error() + "\n").c_str(), stderr);
+    std::exit(1);
+  }
+  auto client = (*module)->creer({});
   if (!client) {
     // Sans client HTTP l'application ne peut rien : le démarrage s'arrête là.
     std::fputs("client http\n", stderr);

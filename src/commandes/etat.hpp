@@ -11,7 +11,8 @@
 namespace orisande::commandes {
 
 struct Etat {
-  /// L'accès à l'API de ce lancement : adresse, client HTTP partagé, dossier du cache.
+  /// L'accès à l'API de ce lancement : adresse, client HTTP partagé (sauf données locales),
+  /// dossier du cache.
   api::AccesApi acces;
   /// Dossier de configuration de l'application (textes locaux).
   std::filesystem::path dossier_configuration;
@@ -29,7 +30,9 @@ inline constexpr const char* version_application = ORISANDE_VERSION;
 
 /// Construit l'état comme au démarrage : dossiers XDG (repli sur le dossier temporaire),
 /// création du dossier de cache (un échec est ignoré), `ORISANDE_API` lu dans l'environnement,
-/// client HTTP. Si le client ne peut être construit, écrit « client http » et termine le processus.
+/// client HTTP du module réseau quand la base n'est pas locale. Si le module ne se charge pas,
+/// écrit `api::module_http_absent` et termine le processus ; si le client ne peut être
+/// construit, écrit « client http » et termine le processus.
 Etat preparer_etat();
 
 /// L'URL de base par défaut : le réglage de construction, ou à défaut les données de

@@ -66,16 +66,24 @@ bool utf8_valide(std::string_view octets) {
 std::string utf8_avec_remplacement(std::string_view octets) {
   std::string sortie;
   sortie.reserve(octets.size());
+  // Chaque suite de séquences valides est recopiée d'un bloc, à la partie invalide qui la suit.
+  std::size_t debut = 0;
   for (std::size_t i = 0; i < octets.size();) {
+    if (static_cast<unsigned char>(octets[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const std::size_t n = sequence_valide(octets, i);
     if (n > 0) {
-      sortie.append(octets.substr(i, n));
       i += n;
-    } else {
-      sortie.append("\xEF\xBF\xBD");
-      i += partie_invalide(octets, i);
+      continue;
     }
+    sortie.append(octets.substr(debut, i - debut));
+    sortie.append("\xEF\xBF\xBD");
+    i += partie_invalide(octets, i);
+    debut = i;
   }
+  sortie.append(octets.substr(debut));
   return sortie;
 }
 

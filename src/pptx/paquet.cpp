@@ -1,14 +1,10 @@
 #include "pptx/paquet.hpp"
 
-#include <zip.h>
-
-#include <array>
-#include <cstdio>
-#include <deque>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "pptx/archive_zip.hpp"
 #include "pptx/xml.hpp"
 #include "pptx/xml_slide.hpp"
 #include "slides/apparence.hpp"
@@ -183,117 +179,12 @@ std::string xml_theme() {
       declaration_xml, couleurs, police, plein, traits, effet);
 }
 
-/// Le texte français d'une erreur de l'écrivain ZIP ; le sien, après un préfixe, pour les rares.
-std::string texte_zip(zip_error_t* e) {
-  switch (zip_error_code_zip(e)) {
-    case ZIP_ER_MEMORY: return "Archive ZIP : mémoire insuffisante";
-    case ZIP_ER_WRITE: return "Archive ZIP : erreur d'écriture";
-    case ZIP_ER_READ: return "Archive ZIP : erreur de lecture";
-    case ZIP_ER_ZLIB:
-    case ZIP_ER_COMPRESSED_DATA: return "Archive ZIP : erreur de compression";
-    case ZIP_ER_INVAL: return "Archive ZIP : argument invalide";
-    case ZIP_ER_EXISTS: return "Archive ZIP : entrée en double";
-    case ZIP_ER_INTERNAL: return "Archive ZIP : erreur interne";
-    default: return fmt::format("Archive ZIP : {}", zip_error_strerror(e));
-  }
-}
-
-/// Une archive ZIP en mémoire ; les contenus restent vivants jusqu'à la fermeture.
-class ArchiveMemoire {
- public:
-  ArchiveMemoire() {
-    zip_error_t e;
-    zip_error_init(&e);
-    source_ = zip_source_buffer_create(nullptr, 0, 0, &e);
-    if (source_) {
-      archive_ = zip_open_from_source(source_, ZIP_TRUNCATE, &e);
-      if (!archive_) {
-        zip_source_free(source_);
-        source_ = nullptr;
-      }
-    }
-    if (!archive_) erreur_ = texte_zip(&e);
-    zip_error_fini(&e);
-  }
-
-  ~ArchiveMemoire() {
-    if (archive_) zip_discard(archive_);
-    if (source_ && garde_) zip_source_free(source_);
-  }
-
-  ArchiveMemoire(const ArchiveMemoire&) = delete;
-  ArchiveMemoire& operator=(const ArchiveMemoire&) = delete;
-
-  /// Ajoute une entrée ; après un échec, les ajouts suivants ne font plus rien.
-  void ajouter(const std::string& nom, std::string contenu) {
-    if (!erreur_.empty()) return;
-    const std::string& donnees = contenus_.emplace_back(std::move(contenu));
-    zip_source_t* s = zip_source_buffer(archive_, donnees.data(), donnees.size(), 0);
-    if (!s) {
-      noter_erreur();
-      return;
-    }
-    const zip_int64_t index = zip_file_add(archive_, nom.c_str(), s, 0);
-    if (index < 0) {
-      zip_source_free(s);
-      noter_erreur();
-      return;
-    }
-    const auto i = static_cast<zip_uint64_t>(index);
-    // Date fixe (1980-01-01 00:00:00) : deux exports du même deck sont identiques.
-    if (zip_set_file_compression(archive_, i, ZIP_CM_DEFLATE, 6) != 0 ||
-        zip_file_set_dostime(archive_, i, 0, 0x0021, 0) != 0) {
-      noter_erreur();
-    }
-  }
-
-  /// Ferme l'archive et rend ses octets, ou le texte d'erreur de l'écrivain ZIP.
-  Resultat<std::string> terminer() {
-    if (!erreur_.empty()) return erreur(erreur_);
-    zip_source_keep(source_);
-    garde_ = true;
-    if (zip_close(archive_) != 0) {
-      noter_erreur();
-      return erreur(erreur_);
-    }
-    archive_ = nullptr;
-    return lire_source();
-  }
-
- private:
-  void noter_erreur() { erreur_ = texte_zip(zip_get_error(archive_)); }
-
-  Resultat<std::string> lire_source() {
-    if (zip_source_open(source_) < 0) return erreur(texte_zip(zip_source_error(source_)));
-    std::string octets;
-    std::array<char, 65536> tampon{};
-    for (;;) {
-      const zip_int64_t lu = zip_source_read(source_, tampon.data(), tampon.size());
-      if (lu < 0) {
-        std::string texte = texte_zip(zip_source_error(source_));
-        zip_source_close(source_);
-        return erreur(texte);
-      }
-      if (lu == 0) break;
-      octets.append(tampon.data(), static_cast<std::size_t>(lu));
-    }
-    zip_source_close(source_);
-    return octets;
-  }
-
-  zip_source_t* source_ = nullptr;
-  zip_t* archive_ = nullptr;
-  bool garde_ = false;
-  std::string erreur_;
-  std::deque<std::string> contenus_;
-};
-
 }  // namespace
 
 std::string couleur_accent(std::string_view couleur_hex) { return slides::couleurs::accent_lisible(couleur_hex); }
 
 Resultat<std::string> paquet_pptx(const modele::Deck& deck, std::string_view couleur_accent) {
-  ArchiveMemoire archive;
+  ArchiveZip archive;
   const std::size_t n = deck.slides.size();
   const bool avec_media = deck_avec_logo(deck);
   if (avec_media) archive.ajouter("ppt/media/logo." + deck.logo->extension, deck.logo->octets);

@@ -19,9 +19,9 @@ inline constexpr std::string_view accent_par_defaut = slides::couleurs::accent_p
 std::string couleur_accent(std::string_view couleur_hex);
 
 /// Les octets de l'archive PPTX complète du deck : le logo éventuel d'abord, puis les parties
-/// fixes, puis chaque slide et ses relations. Compression Deflate niveau 6, chaque entrée datée
-/// du 1980-01-01 00:00:00, sans champ supplémentaire ni commentaire : deux exports du même deck
-/// sont identiques à l'octet. Échec : le texte d'erreur de l'écrivain ZIP.
+/// fixes, puis chaque slide et ses relations, dans une `ArchiveZip` (Deflate, entrées datées du
+/// 1980-01-01 00:00:00, sans champ supplémentaire ni commentaire) : deux exports du même deck
+/// sont identiques à l'octet. Échec : le texte d'erreur de `ArchiveZip::terminer`.
 Resultat<std::string> paquet_pptx(const modele::Deck& deck, std::string_view couleur_accent);
 
 }  // namespace orisande::pptx

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "commun/utf8.hpp"
@@ -80,29 +81,33 @@ struct ParagrapheXml {
 };
 
 std::string xfrm(const Boite& b) {
-  return fmt::format(R"(<a:xfrm><a:off x="{}" y="{}"/><a:ext cx="{}" cy="{}"/></a:xfrm>)", emu(b.x), emu(b.y),
-                     emu(b.largeur), emu(b.hauteur));
+  return fmt::format(FMT_COMPILE(R"(<a:xfrm><a:off x="{}" y="{}"/><a:ext cx="{}" cy="{}"/></a:xfrm>)"), emu(b.x),
+                     emu(b.y), emu(b.largeur), emu(b.hauteur));
 }
 
 std::string remplissage(std::string_view couleur) {
-  return fmt::format(R"(<a:solidFill><a:srgbClr val="{}"/></a:solidFill>)", couleur);
+  return fmt::format(FMT_COMPILE(R"(<a:solidFill><a:srgbClr val="{}"/></a:solidFill>)"), couleur);
 }
 
-std::string xml_paragraphe(const ParagrapheXml& p) {
-  std::string xml = fmt::format(
-      R"(<a:p><a:pPr algn="{}"><a:lnSpc><a:spcPct val="{}"/></a:lnSpc><a:spcAft><a:spcPts val="{}"/></a:spcAft></a:pPr>)",
+// Le XML d'un paragraphe, écrit à la suite de `xml`.
+void ecrire_paragraphe(std::string& xml, const ParagrapheXml& p) {
+  auto sortie = std::back_inserter(xml);
+  fmt::format_to(
+      sortie,
+      FMT_COMPILE(
+          R"(<a:p><a:pPr algn="{}"><a:lnSpc><a:spcPct val="{}"/></a:lnSpc><a:spcAft><a:spcPts val="{}"/></a:spcAft></a:pPr>)"),
       nom_alignement(p.alignement), p.interligne_pourcent * 1000, centiemes(p.espace_apres));
   for (const Run& r : p.runs) {
-    xml += fmt::format(R"(<a:r><a:rPr lang="fr-FR" sz="{}" b="{}" i="{}" dirty="0">{})"
-                       R"(<a:latin typeface="{}"/><a:cs typeface="{}"/></a:rPr><a:t>{}</a:t></a:r>)",
-                       centiemes(r.taille), r.gras ? 1 : 0, r.italique ? 1 : 0, remplissage(r.couleur), a::police,
-                       a::police, echapper_xml(r.texte));
+    fmt::format_to(sortie,
+                   FMT_COMPILE(R"(<a:r><a:rPr lang="fr-FR" sz="{}" b="{}" i="{}" dirty="0">{})"
+                               R"(<a:latin typeface="{}"/><a:cs typeface="{}"/></a:rPr><a:t>{}</a:t></a:r>)"),
+                   centiemes(r.taille), r.gras ? 1 : 0, r.italique ? 1 : 0, remplissage(r.couleur), a::police,
+                   a::police, echapper_xml(r.texte));
   }
   if (!p.runs.empty()) {
-    xml += fmt::format(R"(<a:endParaRPr lang="fr-FR" sz="{}"/>)", centiemes(p.runs.front().taille));
+    fmt::format_to(sortie, FMT_COMPILE(R"(<a:endParaRPr lang="fr-FR" sz="{}"/>)"), centiemes(p.runs.front().taille));
   }
   xml += "</a:p>";
-  return xml;
 }
 
 /// L'arbre des formes d'une slide, numérotées dans l'ordre d'écriture à partir de 3.
@@ -182,13 +187,15 @@ class Formes {
   void boite_de_texte(Ancrage ancrage, const std::vector<ParagrapheXml>& paragraphes, const Boite& boite) {
     if (paragraphes.empty()) return;
     const int id = prochain();
-    xml_ += fmt::format(
-        R"(<p:sp><p:nvSpPr><p:cNvPr id="{0}" name="Texte {0}"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
-        R"(<p:spPr>{1}<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/></p:spPr>)"
-        R"(<p:txBody><a:bodyPr wrap="square" lIns="0" tIns="0" rIns="0" bIns="0" anchor="{2}"><a:normAutofit/></a:bodyPr>)"
-        R"(<a:lstStyle/>)",
+    fmt::format_to(
+        std::back_inserter(xml_),
+        FMT_COMPILE(
+            R"(<p:sp><p:nvSpPr><p:cNvPr id="{0}" name="Texte {0}"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+            R"(<p:spPr>{1}<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/></p:spPr>)"
+            R"(<p:txBody><a:bodyPr wrap="square" lIns="0" tIns="0" rIns="0" bIns="0" anchor="{2}"><a:normAutofit/></a:bodyPr>)"
+            R"(<a:lstStyle/>)"),
         id, xfrm(boite), nom_ancrage(ancrage));
-    for (const auto& p : paragraphes) xml_ += xml_paragraphe(p);
+    for (const auto& p : paragraphes) ecrire_paragraphe(xml_, p);
     xml_ += "</p:txBody></p:sp>";
   }
 

@@ -172,10 +172,13 @@ Resultat<Deck> construire_deck(const modele::Config& config, const api::AccesApi
                                const std::filesystem::path& dossier_configuration, const SuiviProgression& suivi) {
   // Les documents sont obtenus d'avance et en parallèle : sur un lien lent, l'attente est celle
   // de quelques allers-retours au lieu d'un par document. Les données locales se lisent sur le
-  // disque en bien moins de temps qu'il n'en faut pour lancer des fils : une lecture à la fois.
-  return construire_deck_precharge(config, contenu::localiser_textes_locaux(dossier_configuration),
-                                   contenu::source_api(acces), suivi,
-                                   api::donnees_locales(acces) ? 1 : requetes_en_vol);
+  // disque en bien moins de temps qu'il n'en faut pour lancer des fils, ou pour un essai de
+  // construction : une seule construction, qui lit chaque document quand elle en a besoin.
+  const auto textes_locaux = contenu::localiser_textes_locaux(dossier_configuration);
+  if (api::donnees_locales(acces)) {
+    return construire_deck_en_lisant(config, textes_locaux, contenu::source_api(acces), suivi);
+  }
+  return construire_deck_precharge(config, textes_locaux, contenu::source_api(acces), suivi);
 }
 
 }  // namespace orisande::slides

@@ -25,7 +25,8 @@ Resultat<modele::Deck> construire_deck(const modele::Config& config,
 
 /// La construction telle que les commandes la lancent : textes locaux du dossier de
 /// configuration `dossier_configuration`, documents de l'API (`acces`) obtenus d'avance
-/// (`construire_deck_precharge`), avancement annoncé à `suivi`.
+/// (`construire_deck_precharge`) ou, pour les données locales, lus au fil de la construction
+/// (`construire_deck_en_lisant`), avancement annoncé à `suivi`.
 Resultat<modele::Deck> construire_deck(const modele::Config& config, const api::AccesApi& acces,
                                        const std::filesystem::path& dossier_configuration,
                                        const SuiviProgression& suivi = {});

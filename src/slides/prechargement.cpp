@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "api/client_http.hpp"
 #include "commun/json.hpp"
 #include "contenu/bible.hpp"
+#include "http/client_http.hpp"
 #include "modele/champs_config.hpp"
 #include "slides/construction.hpp"
 
@@ -22,7 +22,7 @@ namespace orisande::slides {
 using modele::Deck;
 
 // Chaque requête en vol garde sa connexion pour la suivante : le client en garde assez.
-static_assert(requetes_en_vol <= api::ClientHttp::connexions_gardees);
+static_assert(requetes_en_vol <= http::ClientHttp::connexions_gardees);
 
 namespace {
 
@@ -64,16 +64,25 @@ class Avancement {
   std::size_t total_ = 0;
 };
 
-// Une réponse de `source` en texte JSON, sans laisser passer d'exception hors d'un fil de travail.
-Resultat<std::string> demander(const contenu::SourceDocuments& source, const std::string& chemin) {
+// La réponse de `source`, sans laisser passer d'exception (hors d'un fil de travail, par exemple).
+Resultat<Json> obtenir(const contenu::SourceDocuments& source, std::string_view chemin) {
   try {
-    auto document = source(chemin);
-    if (!document) return erreur(document.error());
-    return document->dump(-1, ' ', false, Json::error_handler_t::replace);
+    return source(chemin);
   } catch (const std::exception& e) {
     return erreur(std::string("Erreur interne : ") + e.what());
   } catch (...) {
     return erreur("Erreur interne");
+  }
+}
+
+// Une réponse de `source` en texte JSON.
+Resultat<std::string> demander(const contenu::SourceDocuments& source, const std::string& chemin) {
+  auto document = obtenir(source, chemin);
+  if (!document) return erreur(document.error());
+  try {
+    return document->dump(-1, ' ', false, Json::error_handler_t::replace);
+  } catch (const std::exception& e) {
+    return erreur(std::string("Erreur interne : ") + e.what());
   }
 }
 
@@ -110,6 +119,21 @@ bool avec_reference_libre(const modele::Config& config) {
 }
 
 }  // namespace
+
+Resultat<Deck> construire_deck_en_lisant(const modele::Config& config,
+                                         const std::optional<std::filesystem::path>& textes_locaux,
+                                         const contenu::SourceDocuments& source, const SuiviProgression& suivi) {
+  Avancement avancement(suivi);
+  std::set<std::string, std::less<>> demandes;
+  const contenu::SourceDocuments lecture = [&](std::string_view chemin) -> Resultat<Json> {
+    const bool nouveau = demandes.emplace(chemin).second;
+    if (nouveau) avancement.a_obtenir(1);
+    auto document = obtenir(source, chemin);
+    if (nouveau) avancement.obtenu();
+    return document;
+  };
+  return construire_deck(config, textes_locaux, lecture);
+}
 
 Resultat<Deck> construire_deck_precharge(const modele::Config& config,
                                          const std::optional<std::filesystem::path>& textes_locaux,

@@ -37,4 +37,14 @@ Resultat<modele::Deck> construire_deck_precharge(const modele::Config& config,
                                                  const SuiviProgression& suivi = {},
                                                  std::size_t en_vol = requetes_en_vol);
 
+/// Construit le même deck que `construire_deck`, chaque document demandé à `source` au moment
+/// où la construction le lit, pour une source qui répond sans attendre (les données locales, lues
+/// sur le disque en moins de temps qu'un essai de construction) : une seule construction, aucun
+/// fil. `suivi`, s'il est donné, reçoit l'avancement comme de `construire_deck_precharge` : pour
+/// chaque chemin demandé une première fois, un document de plus à obtenir, puis obtenu.
+Resultat<modele::Deck> construire_deck_en_lisant(const modele::Config& config,
+                                                 const std::optional<std::filesystem::path>& textes_locaux,
+                                                 const contenu::SourceDocuments& source,
+                                                 const SuiviProgression& suivi = {});
+
 }  // namespace orisande::slides

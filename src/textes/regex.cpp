@@ -85,19 +85,33 @@ Motif::Motif(std::string_view motif, std::uint32_t options_pcre2) {
   *this = std::move(*m);
 }
 
+// Les données de correspondance d'un motif compilé : une recherche de toutes les correspondances
+// les reprend d'une correspondance à la suivante au lieu d'en créer pour chacune.
+struct Motif::Donnees {
+  explicit Donnees(const Compile& c) : donnees(pcre2_match_data_create_from_pattern(c.code.get(), nullptr)) {
+    if (!donnees) throw std::bad_alloc();
+  }
+  std::unique_ptr<pcre2_match_data, LiberateurDonnees> donnees;
+};
+
 Resultat<std::optional<Correspondance>> Motif::executer(const Compile& c, std::string_view sujet, std::size_t depuis,
                                                         bool sujet_verifie) {
   if (depuis > sujet.size()) return std::optional<Correspondance>{};
-  std::unique_ptr<pcre2_match_data, LiberateurDonnees> donnees(
-      pcre2_match_data_create_from_pattern(c.code.get(), nullptr));
-  if (!donnees) throw std::bad_alloc();
+  Donnees donnees(c);
+  return executer(c, donnees, sujet, depuis, sujet_verifie);
+}
+
+Resultat<std::optional<Correspondance>> Motif::executer(const Compile& c, Donnees& d, std::string_view sujet,
+                                                        std::size_t depuis, bool sujet_verifie) {
+  if (depuis > sujet.size()) return std::optional<Correspondance>{};
+  pcre2_match_data* donnees = d.donnees.get();
   const std::uint32_t options = sujet_verifie ? PCRE2_NO_UTF_CHECK : 0;
   const int rc = pcre2_match(c.code.get(), reinterpret_cast<PCRE2_SPTR>(sujet.data()), sujet.size(), depuis, options,
-                             donnees.get(), nullptr);
+                             donnees, nullptr);
   if (rc == PCRE2_ERROR_NOMATCH) return std::optional<Correspondance>{};
   if (rc < 0) return erreur(fmt::format("expression régulière : {}", message_pcre2(rc)));
 
-  const PCRE2_SIZE* v = pcre2_get_ovector_pointer(donnees.get());
+  const PCRE2_SIZE* v = pcre2_get_ovector_pointer(donnees);
   std::uint32_t nb_groupes = 0;
   pcre2_pattern_info(c.code.get(), PCRE2_INFO_CAPTURECOUNT, &nb_groupes);
   Correspondance r;
@@ -135,8 +149,9 @@ Resultat<std::vector<Correspondance>> Motif::toutes(std::string_view sujet) cons
   std::size_t position = 0;
   bool verifie = false;
   std::optional<std::size_t> fin_precedente;
+  Donnees donnees(*compile_);
   while (position <= sujet.size()) {
-    auto r = executer(*compile_, sujet, position, verifie);
+    auto r = executer(*compile_, donnees, sujet, position, verifie);
     if (!r) return erreur(r.error());
     verifie = true;  // le premier appel a contrôlé l'UTF-8 de tout le sujet
     if (!r->has_value()) break;

@@ -69,8 +69,11 @@ class Motif {
  private:
   struct Compile;
   Motif(std::string source, std::shared_ptr<const Compile> compile, std::shared_ptr<const Compile> entier);
+  struct Donnees;
   static Resultat<std::optional<Correspondance>> executer(const Compile& c, std::string_view sujet, std::size_t depuis,
                                                           bool sujet_verifie);
+  static Resultat<std::optional<Correspondance>> executer(const Compile& c, Donnees& donnees, std::string_view sujet,
+                                                          std::size_t depuis, bool sujet_verifie);
 
   std::string source_;
   std::shared_ptr<const Compile> compile_;

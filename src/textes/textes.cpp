@@ -48,10 +48,19 @@ std::string nettoyer_texte(std::string_view entree) {
   texte = remplacer_litteral(texte, "&lt;", "<");
   texte = remplacer_litteral(texte, "&gt;", ">");
   texte = remplacer_litteral(texte, "&amp;", "&");
-  remplacer(texte, saut_html, "\n");
-  remplacer(texte, balise, "");
-  remplacer(texte, blancs_horizontaux, " ");
-  remplacer(texte, blancs_autour_saut, "\n");
+  // Chaque expression ne passe que sur un texte qu'elle peut changer : sans « < », ni balise ni
+  // saut HTML ; sans tabulation, espace insécable ni double espace, chaque suite de blancs est
+  // déjà une espace seule ; sans espace contre un saut de ligne, chaque saut reste tel quel. La
+  // plupart des textes ne demandent ainsi aucune recherche, au lieu d'une par mot.
+  constexpr auto npos = std::string::npos;
+  if (texte.find('<') != npos) {
+    remplacer(texte, saut_html, "\n");
+    remplacer(texte, balise, "");
+  }
+  if (texte.find('\t') != npos || texte.find("\xC2\xA0") != npos || texte.find("  ") != npos) {
+    remplacer(texte, blancs_horizontaux, " ");
+  }
+  if (texte.find(" \n") != npos || texte.find("\n ") != npos) remplacer(texte, blancs_autour_saut, "\n");
   return std::string(rogner(texte));
 }
 

@@ -71,6 +71,8 @@ validateurs() {
   local attendus=(
     bin/orisande
     libexec/orisande/orisande-fenetre.so
+    libexec/orisande/orisande-http.so
+    libexec/orisande/orisande-dbus.so
     share/orisande/demo/v1/pericope/calendar/2025/12
     share/orisande/demo/v1/hira/mg/515
     share/applications/$id.desktop
@@ -208,7 +210,7 @@ paquet() {
   # Les dépendances viennent de dpkg-shlibdeps : les bibliothèques liées, avec leurs versions.
   local depends
   depends=$(sed -n 's/^ Depends: //p' <<<"$infos")
-  for p in libc6 libcurl4 libgtk-3-0 libwebkit2gtk-4.1-0 libsoup-3.0-0 libqrencode4 libzip4 libpcre2-8-0 'libstdc\+\+6'; do
+  for p in libc6 libcurl4 libgtk-3-0 libwebkit2gtk-4.1-0 libsoup-3.0-0 libqrencode4 libdeflate0 libpcre2-8-0 'libstdc\+\+6'; do
     grep -qE "(^|, )$p \(>= [^)]+\)" <<<"$depends" || echec "Depends sans « $p (>= …) » : $depends"
   done
 

@@ -519,5 +519,46 @@ TEST(CommandesBureau, DepuisLaLigneDeCommande) {
   }
 }
 
+// GIO n'entre dans le processus qu'avec le module D-Bus, au premier fichier montré (strace voit
+// les fichiers ouverts) ; une copie du programme sans ce module dit quoi faire.
+TEST(CommandesBureau, RevelerChargeLeModuleDBus) {
+  Dossier d;
+  const fs::path fichier = d.chemin() / "culte.pptx";
+  ecrire(fichier, "pptx");
+  const fs::path copie = d.chemin() / "copie";
+  fs::create_directories(copie);
+  fs::copy_file(ORISANDE_BINAIRE, copie / "orisande");
+  struct Cas {
+    std::string nom;
+    fs::path programme;
+    std::string erreurs;  ///< vide : le texte de GIO, sans bus de session
+    bool gio;
+  };
+  const std::vector<Cas> cas = {
+      {"avec le module", ORISANDE_BINAIRE, "", true},
+      {"module absent", copie / "orisande",
+       "Affichage dans le dossier impossible : le module du bureau est absent ou illisible (réinstallez Orisande).\n",
+       false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const auto r =
+        test::lancer_programme("/usr/bin/strace",
+                               {"-f", "-qq", "-o", "appels.txt", "-e", "signal=none", "-e", "trace=openat",
+                                c.programme.string(), "commande", "reveler", Json{{"chemin", fichier.string()}}.dump()},
+                               d.chemin(),
+                               {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (d.chemin() / "pas-de-bus").string()},
+                                {"ASAN_OPTIONS", "detect_leaks=0"}});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.sortie, "");
+    if (c.erreurs.empty()) {
+      EXPECT_THAT(r.erreurs, HasSubstr("No such file or directory"));
+    } else {
+      EXPECT_EQ(r.erreurs, c.erreurs);
+    }
+    EXPECT_EQ(lire(d.chemin() / "appels.txt").find("/libgio-2.0.so") != std::string::npos, c.gio);
+  }
+}
+
 }  // namespace
 }  // namespace orisande

@@ -10,20 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "api/client_http.hpp"
 #include "api/requete_api.hpp"
+#include "http/client_curl.hpp"
 #include "outils_test.hpp"
 #include "serveur_api.hpp"
 
 namespace orisande::api {
 namespace {
 
+using http::ClientCurl;
+using http::DelaisHttp;
+
 using namespace std::chrono_literals;
 
 commandes::Etat etat_avec_delais(const std::string& base, const std::filesystem::path& dossier,
                                  const DelaisHttp& delais) {
   commandes::Etat etat = test::etat_de_test(base, dossier);
-  auto client = ClientHttp::creer(delais);
+  auto client = ClientCurl::creer(delais);
   if (!client) throw std::runtime_error(client.error());
   etat.acces.client_api = std::move(*client);
   return etat;

@@ -177,6 +177,58 @@ TEST(ExportLigneDeCommande, DonneesLocalesSansFilNiSocket) {
   EXPECT_EQ(test::lire_texte(dossier.chemin() / "appels.txt"), "");
 }
 
+// libcurl et ses bibliothèques (TLS, Kerberos, LDAP…) n'entrent dans le processus que pour une
+// API distante, avec le module réseau, et GIO jamais : strace voit quels fichiers le processus ouvre. Une copie
+// du programme sans ce module exporte encore les données locales et dit, pour une API distante,
+// quoi faire, sans rien écrire.
+TEST(ExportLigneDeCommande, LibcurlSeulementPourUneApiDistante) {
+  test::ServeurApi serveur(fs::path(ORISANDE_FIXTURES) / "construction");
+  struct Cas {
+    std::string nom;
+    bool distante;
+    bool avec_module;
+    int code;
+    std::string erreurs;
+  };
+  const std::vector<Cas> cas = {
+      {"données locales", false, true, 0, ""},
+      {"API distante", true, true, 0, ""},
+      {"données locales, module absent", false, false, 0, ""},
+      {"API distante, module absent", true, false, 1,
+       "Accès à l'API impossible : le module réseau est absent ou illisible (réinstallez Orisande).\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    test::DossierTemporaire dossier;
+    fs::path programme = ORISANDE_BINAIRE;
+    if (!c.avec_module) {
+      const fs::path copie = dossier.chemin() / "copie";
+      fs::create_directories(copie);
+      fs::copy_file(ORISANDE_BINAIRE, copie / "orisande");
+      fs::create_directory_symlink(fs::path(ORISANDE_DOSSIER_SOURCES) / "donnees", copie / "donnees");
+      programme = copie / "orisande";
+    }
+    fs::path culte = exemple;
+    if (c.distante) {
+      culte = dossier.chemin() / "culte.json";
+      test::ecrire_texte(culte, modele::config_en_json(config_de_test()).dump());
+    }
+    const std::optional<std::string> api = c.distante ? std::optional(serveur.base()) : std::nullopt;
+    const auto r =
+        test::lancer_programme("/usr/bin/strace",
+                               {"-f", "-qq", "-o", "appels.txt", "-e", "signal=none", "-e", "trace=openat",
+                                programme.string(), "exporter", culte.string(), "-o", "culte.pptx"},
+                               dossier.chemin(), {{"ORISANDE_API", api}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+    EXPECT_EQ(r.code, c.code) << r.erreurs;
+    EXPECT_EQ(r.erreurs, c.erreurs);
+    EXPECT_EQ(fs::exists(dossier.chemin() / "culte.pptx"), c.code == 0);
+    const std::string appels = test::lire_texte(dossier.chemin() / "appels.txt");
+    EXPECT_EQ(appels.find("/libcurl.so") != std::string::npos, c.distante && c.avec_module);
+    // GIO ne sert qu'à montrer un fichier dans son dossier (CommandesBureau.RevelerChargeLeModuleDBus).
+    EXPECT_EQ(appels.find("/libgio-2.0.so"), std::string::npos);
+  }
+}
+
 TEST(ExportCommande, DeckSansSlideRefuseSansDialogue) {
   modele::Deck vide;
   vide.nom_fichier = "Culte_2025-06-01_dimanche_vi_ad_paques.pptx";

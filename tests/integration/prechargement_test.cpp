@@ -1,6 +1,8 @@
 // La construction qui obtient ses documents d'avance et en parallèle : même deck, mêmes
 // avertissements et mêmes erreurs que la construction document après document, chaque chemin
-// demandé une fois, l'avancement annoncé dans l'ordre, aucun fil laissé derrière.
+// demandé une fois, l'avancement annoncé dans l'ordre, aucun fil laissé derrière. Celle des
+// données locales, qui lit chaque document au fil de la construction, annonce son avancement de
+// la même façon.
 
 #include <gtest/gtest.h>
 
@@ -73,8 +75,14 @@ struct Cas {
 const std::string chemin_calendrier = "/v1/pericope/calendar/2025/12";
 const std::string base_refusee = "http://127.0.0.1:1";
 
-// Une construction de l'exemple, document après document ou d'avance.
-Issue construire(const Cas& cas, bool precharge, const std::function<void(std::size_t, std::size_t)>& suivi = {}) {
+enum class Maniere {
+  document_par_document,  ///< `construire_deck`
+  davance,                ///< `construire_deck_precharge`
+  en_lisant,              ///< `construire_deck_en_lisant`
+};
+
+// Une construction de l'exemple, de l'une des trois manières.
+Issue construire(const Cas& cas, Maniere maniere, const std::function<void(std::size_t, std::size_t)>& suivi = {}) {
   test::ServeurApi serveur(donnees_demo());
   serveur.retarder_chaque_reponse(2ms);
   cas.scripter(serveur);
@@ -88,8 +96,15 @@ Issue construire(const Cas& cas, bool precharge, const std::function<void(std::s
   const auto requetes_avant = serveur.requetes_par_chemin();
 
   const auto config = config_exemple();
-  auto deck = precharge ? construire_deck_precharge(config, std::nullopt, contenu::source_api(etat.acces), suivi)
-                        : construire_deck(config, std::nullopt, contenu::source_api(etat.acces));
+  const auto source = contenu::source_api(etat.acces);
+  const auto deck = [&] {
+    switch (maniere) {
+      case Maniere::davance: return construire_deck_precharge(config, std::nullopt, source, suivi);
+      case Maniere::en_lisant: return construire_deck_en_lisant(config, std::nullopt, source, suivi);
+      case Maniere::document_par_document: break;
+    }
+    return construire_deck(config, std::nullopt, source);
+  }();
   Issue issue;
   issue.deck_ou_erreur = deck ? deck_en_json(*deck).dump(1) : "erreur : " + deck.error();
   issue.requetes = serveur.requetes_par_chemin();
@@ -133,9 +148,14 @@ TEST(Prechargement, MemeDeckQueLaConstructionDocumentParDocument) {
   };
   for (const auto& [cas, construit, indice, en_plus_dans_le_cache] : tableau) {
     SCOPED_TRACE(cas.nom);
-    const Issue sequentielle = construire(cas, false);
-    const Issue davance = construire(cas, true);
+    const Issue sequentielle = construire(cas, Maniere::document_par_document);
+    const Issue davance = construire(cas, Maniere::davance);
     EXPECT_EQ(davance.deck_ou_erreur, sequentielle.deck_ou_erreur);
+    // Au fil de la construction : exactement ce qu'elle fait document par document.
+    const Issue en_lisant = construire(cas, Maniere::en_lisant);
+    EXPECT_EQ(en_lisant.deck_ou_erreur, sequentielle.deck_ou_erreur);
+    EXPECT_EQ(en_lisant.requetes, sequentielle.requetes);
+    EXPECT_EQ(en_lisant.cache, sequentielle.cache);
     // Un document demandé en même temps qu'un autre qui échoue, et dont la construction document
     // par document se serait passée, reste gardé dans le cache : c'est la seule différence.
     auto cache = davance.cache;
@@ -161,8 +181,8 @@ TEST(Prechargement, MemeDeckQueLaConstructionDocumentParDocument) {
 }
 
 TEST(Prechargement, LesMemesDocumentsQueDocumentParDocument) {
-  const Issue sequentielle = construire({.nom = "culte complet"}, false);
-  const Issue davance = construire({.nom = "culte complet"}, true);
+  const Issue sequentielle = construire({.nom = "culte complet"}, Maniere::document_par_document);
+  const Issue davance = construire({.nom = "culte complet"}, Maniere::davance);
   EXPECT_EQ(davance.requetes, sequentielle.requetes);
   EXPECT_EQ(davance.requetes.at(chemin_calendrier), 1);
   EXPECT_EQ(davance.requetes.at("/v1/fr/JHN/3"), 1);
@@ -170,34 +190,47 @@ TEST(Prechargement, LesMemesDocumentsQueDocumentParDocument) {
 }
 
 TEST(Prechargement, AvancementDansLOrdreJusquaNSurN) {
-  std::mutex verrou;
-  std::vector<std::pair<std::size_t, std::size_t>> annonces;
-  const Issue obtenue = construire({.nom = "culte complet"}, true, [&](std::size_t faits, std::size_t total) {
-    std::lock_guard garde(verrou);
-    annonces.emplace_back(faits, total);
-  });
-  // Autant de documents que de chemins distincts reçus par le serveur.
-  const std::size_t documents = obtenue.requetes.size();
-  ASSERT_GT(documents, 1u);
-  ASSERT_GE(annonces.size(), 3u);
-  // D'abord ce qui ne dépend de rien : le calendrier et, le culte ayant un texte de prédication
-  // tapé, les deux listes des livres ; à la fin tout est obtenu.
-  EXPECT_EQ(annonces[0], (std::pair<std::size_t, std::size_t>{0, 3}));
-  EXPECT_EQ(annonces[1], (std::pair<std::size_t, std::size_t>{1, 3}));
-  EXPECT_EQ(annonces.back(), (std::pair<std::size_t, std::size_t>{documents, documents}));
-  // Chaque annonce avance d'un document, ou fait connaître de nouveaux documents à obtenir.
-  std::size_t documents_faits = 0;
-  for (std::size_t i = 1; i < annonces.size(); ++i) {
-    SCOPED_TRACE(i);
-    const auto [faits, total] = annonces[i];
-    const auto [faits_avant, total_avant] = annonces[i - 1];
-    const bool un_de_plus = faits == faits_avant + 1 && total == total_avant;
-    const bool plus_a_obtenir = faits == faits_avant && total > total_avant;
-    EXPECT_TRUE(un_de_plus || plus_a_obtenir) << faits_avant << "/" << total_avant << " → " << faits << "/" << total;
-    EXPECT_LE(faits, total);
-    if (un_de_plus) ++documents_faits;
+  struct Premieres {
+    Maniere maniere;
+    std::string nom;
+    /// Les deux premières annonces.
+    std::vector<std::pair<std::size_t, std::size_t>> debut;
+  };
+  const std::vector<Premieres> tableau = {
+      // D'avance, d'abord ce qui ne dépend de rien : le calendrier et, le culte ayant un texte de
+      // prédication tapé, les deux listes des livres.
+      {Maniere::davance, "d'avance", {{0, 3}, {1, 3}}},
+      // Au fil de la construction, un document à la fois, en commençant par le calendrier.
+      {Maniere::en_lisant, "en lisant", {{0, 1}, {1, 1}}},
+  };
+  for (const auto& [maniere, nom, debut] : tableau) {
+    SCOPED_TRACE(nom);
+    std::mutex verrou;
+    std::vector<std::pair<std::size_t, std::size_t>> annonces;
+    const Issue obtenue = construire({.nom = "culte complet"}, maniere, [&](std::size_t faits, std::size_t total) {
+      std::lock_guard garde(verrou);
+      annonces.emplace_back(faits, total);
+    });
+    // Autant de documents que de chemins distincts reçus par le serveur.
+    const std::size_t documents = obtenue.requetes.size();
+    ASSERT_GT(documents, 1u);
+    ASSERT_GE(annonces.size(), 3u);
+    EXPECT_EQ(std::vector(annonces.begin(), annonces.begin() + 2), debut);
+    EXPECT_EQ(annonces.back(), (std::pair<std::size_t, std::size_t>{documents, documents}));
+    // Chaque annonce avance d'un document, ou fait connaître de nouveaux documents à obtenir.
+    std::size_t documents_faits = 0;
+    for (std::size_t i = 1; i < annonces.size(); ++i) {
+      SCOPED_TRACE(i);
+      const auto [faits, total] = annonces[i];
+      const auto [faits_avant, total_avant] = annonces[i - 1];
+      const bool un_de_plus = faits == faits_avant + 1 && total == total_avant;
+      const bool plus_a_obtenir = faits == faits_avant && total > total_avant;
+      EXPECT_TRUE(un_de_plus || plus_a_obtenir) << faits_avant << "/" << total_avant << " → " << faits << "/" << total;
+      EXPECT_LE(faits, total);
+      if (un_de_plus) ++documents_faits;
+    }
+    EXPECT_EQ(documents_faits, documents);
   }
-  EXPECT_EQ(documents_faits, documents);
 }
 
 TEST(Prechargement, LesConnexionsServentDUneVagueALAutre) {
@@ -227,7 +260,7 @@ TEST(Prechargement, FilsDeTravailBornesEtTousTerminesALaFin) {
     bool plusieurs_fils;  ///< la construction a travaillé sur d'autres fils que le sien
   };
   const std::vector<Cas> tableau = {{requetes_en_vol, true}, {1, false}};
-  const Issue sequentielle = construire({.nom = "culte complet"}, false);
+  const Issue sequentielle = construire({.nom = "culte complet"}, Maniere::document_par_document);
   for (const auto& [en_vol, plusieurs_fils] : tableau) {
     SCOPED_TRACE(en_vol);
     test::ServeurApi serveur(donnees_demo());

@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "api/client_http.hpp"
+#include "api/transport.hpp"
 
 namespace orisande::test {
 
@@ -58,7 +58,10 @@ commandes::Etat etat_de_test(std::string base_api, const fs::path& dossier, std:
   etat.acces.dossier_cache = dossier / "cache" / "api";
   etat.dossier_configuration = dossier / "config";
   fs::create_directories(etat.acces.dossier_cache);
-  auto client = api::ClientHttp::creer(delai);
+  // Le client du module réseau, comme le programme le charge pour une API distante.
+  const auto module = api::module_http();
+  if (!module) throw std::runtime_error(module.error());
+  auto client = (*module)->creer(http::delais_pour(delai));
   if (!client) throw std::runtime_error("client http : " + client.error());
   etat.acces.client_api = std::move(*client);
   return etat;

@@ -34,7 +34,7 @@ std::string lire_texte(const std::filesystem::path& chemin);
 void ecrire_texte(const std::filesystem::path& chemin, std::string_view contenu);
 
 /// Un état de test : `base_api`, cache dans `dossier`/cache/api (créé), configuration dans
-/// `dossier`/config (non créé), un client HTTP neuf avec le délai total `delai`.
+/// `dossier`/config (non créé), un client HTTP neuf du module réseau avec le délai total `delai`.
 commandes::Etat etat_de_test(std::string base_api, const std::filesystem::path& dossier,
                              std::chrono::milliseconds delai = std::chrono::seconds(60));
 

@@ -1,4 +1,5 @@
-// Les textes français des erreurs du client HTTP, et ses échecs sur des fichiers locaux.
+// Les textes français des erreurs du client HTTP, ses échecs sur des fichiers locaux, et les
+// URL des données locales décodées sans lui.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,12 @@
 
 #include <fmt/format.h>
 
-#include "api/client_http.hpp"
+#include "api/transport.hpp"
+#include "commandes/etat.hpp"
+#include "http/client_curl.hpp"
 #include "outils_test.hpp"
 
-namespace orisande::api {
+namespace orisande::http {
 namespace {
 
 TEST(TexteErreurCurl, CasCourantsEnFrancaisEtRepliPourLesRares) {
@@ -66,7 +69,7 @@ TEST(ClientHttpFichiers, AbsenceDistingueeDUnRefusSansNommerLeFichier) {
     test::ecrire_texte(racine / "v1" / "doc", "{}");
     std::filesystem::create_symlink("boucle", racine / "v1" / "boucle");
   }
-  auto client = ClientHttp::creer();
+  auto client = ClientCurl::creer();
   ASSERT_TRUE(client) << client.error();
 
   struct Cas {
@@ -99,5 +102,56 @@ TEST(ClientHttpFichiers, AbsenceDistingueeDUnRefusSansNommerLeFichier) {
   }
 }
 
+// Les données locales se lisent sans libcurl quand leur URL est simple : elle doit alors donner
+// le fichier même que libcurl en décode, et toute URL que libcurl lirait autrement lui revient.
+TEST(FichierDeLUrl, LaFormeSimpleSeDecodeCommeLibcurl) {
+  struct Cas {
+    std::string url;
+    bool simple;
+  };
+  const std::vector<Cas> cas = {
+      {"file:///tmp/v1/doc", true},
+      {"file:///donn%C3%A9es%20locales/v1/hira/mg/13", true},
+      {"file:///a/%41b%7e/c~d", true},
+      {"file:////double", true},
+      {"file:///dossier/", true},
+      {"file:///a/.../b/.cache/c..d", true},
+      {"file:///a/%7F", true},
+      {commandes::base_api_par_defaut() + "/v1/fr/books", true},
+      {"file:///a/./b", false},
+      {"file:///a/../b", false},
+      {"file:///a/..", false},
+      {"file:///a/.", false},
+      {"file:///a/%2e%2e/b", false},
+      {"file:///a/%2E/b", false},
+      {"file:///a%2Fb", false},
+      {"file:///a%00b", false},
+      {"file:///a%1Fb", false},
+      {"file:///a%zz", false},
+      {"file:///a%4", false},
+      {"file:///a%", false},
+      {"file:///a b", false},
+      {"file:///a?b=1", false},
+      {"file:///a#b", false},
+      {"file:///c:/x", false},
+      {"file://localhost/tmp/a", false},
+      {"file://127.0.0.1/tmp/a", false},
+      {"file://ailleurs/tmp/a", false},
+      {"file:/tmp/a", false},
+      {"FILE:///tmp/a", false},
+      {"file://", false},
+      {"http://127.0.0.1/v1/doc", false},
+      {"file:///" + std::string(5000, 'n'), false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.url.substr(0, 60));
+    const auto simple = api::fichier_de_l_url_simple(c.url);
+    EXPECT_EQ(simple.has_value(), c.simple);
+    if (simple) {
+      EXPECT_EQ(simple, fichier_de_l_url(c.url));
+    }
+  }
+}
+
 }  // namespace
-}  // namespace orisande::api
+}  // namespace orisande::http

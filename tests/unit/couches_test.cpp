@@ -216,9 +216,9 @@ TEST(Couches, UneInclusionQuiRemonteEstNommeeAvecSaLigne) {
   EXPECT_EQ(std::set<std::string>(examen.fautes.begin(), examen.fautes.end()),
             (std::set<std::string>{
                 "src/api/a.hpp:3 :   #  include \"commandes/etat.hpp\" — la couche « api » ne peut pas inclure "
-                "« commandes » (permises : commun, modele, textes)",
+                "« commandes » (permises : commun, http, modele, textes)",
                 "src/api/b.cpp:3 : #include \"logo/logo.hpp\" — la couche « api » ne peut pas inclure « logo » "
-                "(permises : commun, modele, textes)",
+                "(permises : commun, http, modele, textes)",
                 "src/api/b.cpp:4 : #include \"a.hpp\" — inclusion sans dossier de couche",
                 "src/inconnu/c.cpp:1 : #include \"commun/json.hpp\" — le dossier « inconnu » n'est pas dans la "
                 "table des couches",

@@ -33,6 +33,13 @@ TEST(NettoyerTexte, Etapes) {
       {"", ""},
       {"a < b", "a < b"},
       {"\\\\nx", "\\\nx"},
+      // Un seul des blancs que les expressions reprennent : chacun suffit à les faire passer.
+      {"a\tb", "a b"},
+      {"a\u00a0b", "a b"},
+      {"a  b", "a b"},
+      {"a \nb", "a\nb"},
+      {"a\n b", "a\nb"},
+      {"Ry Jeso malala\nô", "Ry Jeso malala\nô"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.entree);

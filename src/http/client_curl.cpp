@@ -1,7 +1,6 @@
-#include "api/client_http.hpp"
+#include "http/client_curl.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +15,7 @@
 
 #include "commun/fichiers.hpp"
 
-namespace orisande::api {
+namespace orisande::http {
 
 namespace {
 
@@ -68,29 +67,6 @@ std::string texte_delai_depasse(std::string_view anglais, const DelaisHttp& dela
   return fmt::format("délai dépassé : pas de réponse complète au bout de {}", duree(delais.total));
 }
 
-// Le fichier d'une URL « file:// », décodé comme libcurl le décode pour l'ouvrir ; rien si
-// l'URL ne se lit pas ainsi.
-std::optional<std::string> fichier_de_l_url(const std::string& url) {
-  std::unique_ptr<CURLU, AdresseCurl> adresse(curl_url());
-  if (!adresse || curl_url_set(adresse.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
-  char* chemin = nullptr;
-  if (curl_url_get(adresse.get(), CURLUPART_PATH, &chemin, CURLU_URLDECODE) != CURLUE_OK) return std::nullopt;
-  std::string fichier(chemin);
-  curl_free(chemin);
-  if (commun::contient_octet_nul(fichier)) return std::nullopt;
-  return fichier;
-}
-
-EchecHttp fichier_absent() { return {EchecHttp::Genre::absent, texte_erreur_curl(CURLE_REMOTE_FILE_NOT_FOUND)}; }
-
-// L'échec d'ouverture ou de lecture d'un fichier de données locales, d'après `errno`.
-EchecHttp echec_systeme(int numero) {
-  // Un élément du chemin qui n'est pas un dossier, ou un nom trop long pour exister : aucun
-  // fichier ne répond à cette URL, comme quand il manque.
-  if (numero == ENOENT || numero == ENOTDIR || numero == ENAMETOOLONG) return fichier_absent();
-  return {EchecHttp::Genre::connexion, commun::texte_systeme(numero)};
-}
-
 // libcurl ne dit pas pourquoi le fichier d'une URL « file:// » ne s'ouvre pas (son texte le
 // nomme et confond l'absence avec un refus) : on le rouvre pour lire la raison du système.
 // Rien si l'ouverture réussit cette fois-ci ou si l'URL ne désigne pas de fichier.
@@ -103,16 +79,12 @@ std::optional<EchecHttp> echec_fichier_local(const std::string& url) {
     ::close(fd);
     return std::nullopt;
   }
-  return echec_systeme(errno);
+  return echec_fichier(errno);
 }
 
-struct Descripteur {
-  int fd;
-  ~Descripteur() { ::close(fd); }
-};
-
 void initialiser_libcurl() {
-  // Le programme l'a déjà fait dans main ; les tests et bancs d'essai passent par ici.
+  // Une fois par processus, au premier client : le programme le construit au démarrage, avant
+  // tout fil de travail.
   static const bool fait = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   (void)fait;
 }
@@ -123,7 +95,7 @@ std::string texte_erreur_curl(CURLcode code) {
   switch (code) {
     case CURLE_UNSUPPORTED_PROTOCOL: return "protocole non pris en charge (attendu : http, https ou file)";
     case CURLE_FAILED_INIT: return "le client HTTP n'a pas pu démarrer";
-    case CURLE_URL_MALFORMAT: return "adresse mal formée";
+    case CURLE_URL_MALFORMAT: return texte_adresse_mal_formee;
     case CURLE_COULDNT_RESOLVE_PROXY: return "nom du proxy introuvable";
     case CURLE_COULDNT_RESOLVE_HOST: return "nom du serveur introuvable (pas de réseau, ou adresse erronée)";
     case CURLE_COULDNT_CONNECT: return "impossible de se connecter au serveur (connexion refusée ou pas de réseau)";
@@ -146,36 +118,40 @@ std::string texte_erreur_curl(CURLcode code) {
     case CURLE_PEER_FAILED_VERIFICATION: return "certificat du serveur refusé : son identité n'a pas pu être vérifiée";
     case CURLE_BAD_CONTENT_ENCODING: return "compression de la réponse illisible";
     case CURLE_SSL_CACERT_BADFILE: return "certificats des autorités illisibles";
-    case CURLE_REMOTE_FILE_NOT_FOUND: return "fichier introuvable";
+    case CURLE_REMOTE_FILE_NOT_FOUND: return texte_fichier_introuvable;
     case CURLE_PROXY: return "échec du proxy";
     default: return fmt::format("erreur du client HTTP : {}", curl_easy_strerror(code));
   }
 }
 
-ClientHttp::ClientHttp(const DelaisHttp& delais) : delais_(delais) {}
+std::optional<std::string> fichier_de_l_url(const std::string& url) {
+  std::unique_ptr<CURLU, AdresseCurl> adresse(curl_url());
+  if (!adresse || curl_url_set(adresse.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  char* chemin = nullptr;
+  if (curl_url_get(adresse.get(), CURLUPART_PATH, &chemin, CURLU_URLDECODE) != CURLUE_OK) return std::nullopt;
+  std::string fichier(chemin);
+  curl_free(chemin);
+  if (commun::contient_octet_nul(fichier)) return std::nullopt;
+  return fichier;
+}
 
-ClientHttp::~ClientHttp() {
+ClientCurl::ClientCurl(const DelaisHttp& delais) : delais_(delais) {}
+
+ClientCurl::~ClientCurl() {
   if (partage_) curl_share_cleanup(partage_);
 }
 
-void ClientHttp::verrouiller(CURL* /*poignee*/, curl_lock_data donnee, curl_lock_access /*acces*/, void* client) {
-  if (donnee >= 0 && donnee < CURL_LOCK_DATA_LAST) static_cast<ClientHttp*>(client)->verrous_[donnee].lock();
+void ClientCurl::verrouiller(CURL* /*poignee*/, curl_lock_data donnee, curl_lock_access /*acces*/, void* client) {
+  if (donnee >= 0 && donnee < CURL_LOCK_DATA_LAST) static_cast<ClientCurl*>(client)->verrous_[donnee].lock();
 }
 
-void ClientHttp::deverrouiller(CURL* /*poignee*/, curl_lock_data donnee, void* client) {
-  if (donnee >= 0 && donnee < CURL_LOCK_DATA_LAST) static_cast<ClientHttp*>(client)->verrous_[donnee].unlock();
+void ClientCurl::deverrouiller(CURL* /*poignee*/, curl_lock_data donnee, void* client) {
+  if (donnee >= 0 && donnee < CURL_LOCK_DATA_LAST) static_cast<ClientCurl*>(client)->verrous_[donnee].unlock();
 }
 
-Resultat<std::shared_ptr<const ClientHttp>> ClientHttp::creer(std::chrono::milliseconds delai) {
-  DelaisHttp delais;
-  delais.total = delai;
-  delais.connexion = std::min(delais.connexion, delai);
-  return creer(delais);
-}
-
-Resultat<std::shared_ptr<const ClientHttp>> ClientHttp::creer(const DelaisHttp& delais) {
+Resultat<std::shared_ptr<const ClientHttp>> ClientCurl::creer(const DelaisHttp& delais) {
   initialiser_libcurl();
-  std::shared_ptr<ClientHttp> client(new (std::nothrow) ClientHttp(delais));
+  std::shared_ptr<ClientCurl> client(new (std::nothrow) ClientCurl(delais));
   if (!client) return erreur(texte_erreur_curl(CURLE_OUT_OF_MEMORY));
   client->partage_ = curl_share_init();
   if (!client->partage_) return erreur(texte_erreur_curl(CURLE_OUT_OF_MEMORY));
@@ -184,39 +160,13 @@ Resultat<std::shared_ptr<const ClientHttp>> ClientHttp::creer(const DelaisHttp& 
       return erreur(curl_share_strerror(c));
     }
   }
-  curl_share_setopt(client->partage_, CURLSHOPT_LOCKFUNC, &ClientHttp::verrouiller);
-  curl_share_setopt(client->partage_, CURLSHOPT_UNLOCKFUNC, &ClientHttp::deverrouiller);
+  curl_share_setopt(client->partage_, CURLSHOPT_LOCKFUNC, &ClientCurl::verrouiller);
+  curl_share_setopt(client->partage_, CURLSHOPT_UNLOCKFUNC, &ClientCurl::deverrouiller);
   curl_share_setopt(client->partage_, CURLSHOPT_USERDATA, client.get());
   return std::shared_ptr<const ClientHttp>(std::move(client));
 }
 
-std::expected<ReponseHttp, EchecHttp> lire_url_fichier(const std::string& url) {
-  const auto fichier = url.find('\0') == std::string::npos ? fichier_de_l_url(url) : std::nullopt;
-  if (!fichier) return std::unexpected(EchecHttp{EchecHttp::Genre::connexion, texte_erreur_curl(CURLE_URL_MALFORMAT)});
-  // Sans blocage : un tube nommé ne fait pas attendre un écrivain.
-  const int fd = ::open(fichier->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::unexpected(echec_systeme(errno));
-  const Descripteur garde{fd};
-  struct stat etat{};
-  if (::fstat(fd, &etat) != 0) return std::unexpected(echec_systeme(errno));
-  // Un dossier, un tube ou un périphérique n'est pas un document : rien ne répond à cette URL.
-  if (!S_ISREG(etat.st_mode)) return std::unexpected(fichier_absent());
-  ReponseHttp reponse;
-  reponse.corps.reserve(static_cast<std::size_t>(etat.st_size));
-  std::array<char, 65536> tampon{};
-  for (;;) {
-    const ssize_t lus = ::read(fd, tampon.data(), tampon.size());
-    if (lus == 0) break;
-    if (lus < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(echec_systeme(errno));
-    }
-    reponse.corps.append(tampon.data(), static_cast<std::size_t>(lus));
-  }
-  return reponse;
-}
-
-std::expected<ReponseHttp, EchecHttp> ClientHttp::obtenir(const std::string& url,
+std::expected<ReponseHttp, EchecHttp> ClientCurl::obtenir(const std::string& url,
                                                           const std::vector<std::string>& entetes) const {
   auto echec_connexion = [](std::string texte) {
     return std::unexpected(EchecHttp{EchecHttp::Genre::connexion, std::move(texte)});
@@ -287,4 +237,4 @@ std::expected<ReponseHttp, EchecHttp> ClientHttp::obtenir(const std::string& url
   return reponse;
 }
 
-}  // namespace orisande::api
+}  // namespace orisande::http
