@@ -8,11 +8,11 @@ dossiers XDG temporaires et les données de démonstration, et mesure :
 - le démarrage : de la demande de session au formulaire prêt et peint (une image d'animation
   après `data-pret`), pilote compris ;
 - la mémoire de chaque processus (programme, processus web, processus réseau), d'après
-  /proc/PID/smaps_rollup : RSS, PSS et mémoire privée (USS : pages que ce processus seul
-  tient), au repos après le démarrage puis après la construction du culte d'exemple (122
-  slides). La PSS partage les pages des bibliothèques entre tous les processus qui les tiennent,
-  ceux des autres programmes WebKit de la machine compris : elle bouge avec eux. La mémoire
-  privée, non.
+  /proc/PID/smaps_rollup : RSS, PSS et mémoire anonyme (tas, piles, tampons : ce que le
+  processus a écrit lui-même, sans les bibliothèques ni la mémoire partagée), au repos après le
+  démarrage puis après la construction du culte d'exemple (122 slides). La PSS partage les
+  pages des bibliothèques entre tous les processus qui les tiennent, ceux des autres programmes
+  WebKit de la machine compris : elle bouge avec eux. La RSS et la mémoire anonyme, non.
 Affiche les médianes.
 
 Avec `--avant AUTRE` (un autre programme, par exemple une copie construite avant un
@@ -68,18 +68,18 @@ def descendants(racine):
 
 
 def memoire(pid):
-    """RSS, PSS et mémoire privée en Mio d'après smaps_rollup."""
+    """RSS, PSS et mémoire anonyme en Mio d'après smaps_rollup."""
     valeurs = {}
     with open(f"/proc/{pid}/smaps_rollup") as f:
         for ligne in f:
             morceaux = ligne.split()
-            if morceaux[0] in ("Rss:", "Pss:", "Private_Clean:", "Private_Dirty:"):
+            if morceaux[0] in ("Rss:", "Pss:", "Anonymous:"):
                 valeurs[morceaux[0][:-1]] = int(morceaux[1]) / 1024
-    return valeurs["Rss"], valeurs["Pss"], valeurs["Private_Clean"] + valeurs["Private_Dirty"]
+    return valeurs["Rss"], valeurs["Pss"], valeurs["Anonymous"]
 
 
 def releve(pilote):
-    """{programme|web|réseau: (RSS, PSS, privée)}, sommés sur les processus de même nom."""
+    """{programme|web|réseau: (RSS, PSS, anonyme)}, sommés sur les processus de même nom."""
     par_nom = {}
     for pid, nom in descendants(pilote).items():
         if nom in PROCESSUS:
@@ -118,8 +118,8 @@ def afficher(titre, resultats):
         for cle in PROCESSUS.values():
             valeurs = [statistics.median(r[indice].get(cle, (0, 0, 0))[i] for r in resultats) for i in range(3)]
             totaux = [t + v for t, v in zip(totaux, valeurs)]
-            print(f"    {cle:10} RSS {valeurs[0]:6.1f}   PSS {valeurs[1]:6.1f}   privée {valeurs[2]:6.1f}")
-        print(f"    {'total':10} RSS {totaux[0]:6.1f}   PSS {totaux[1]:6.1f}   privée {totaux[2]:6.1f}")
+            print(f"    {cle:10} RSS {valeurs[0]:6.1f}   PSS {valeurs[1]:6.1f}   anonyme {valeurs[2]:6.1f}")
+        print(f"    {'total':10} RSS {totaux[0]:6.1f}   PSS {totaux[1]:6.1f}   anonyme {totaux[2]:6.1f}")
 
 
 def main():
