@@ -9,6 +9,7 @@ l'importent depuis leur propre dossier.
 import contextlib
 import json
 import os
+import shutil
 import socket
 import subprocess
 import tempfile
@@ -149,12 +150,25 @@ class EcranVirtuel:
                 processus.wait()
 
 
+def retirer(dossier):
+    """Retire `dossier`. Un processus web qui se termine peut y écrire encore (le cache des
+    nuanceurs de Mesa) pendant qu'on le vide : on recommence, un peu plus tard."""
+    for _ in range(20):
+        shutil.rmtree(dossier, ignore_errors=True)
+        if not os.path.exists(dossier):
+            return
+        time.sleep(0.1)
+
+
 @contextlib.contextmanager
 def ecran_virtuel():
     """Un `EcranVirtuel` dans un dossier temporaire, arrêté et retiré à la sortie."""
-    with tempfile.TemporaryDirectory(prefix="orisande-banc-") as dossier:
+    dossier = tempfile.mkdtemp(prefix="orisande-banc-")
+    try:
         ecran = EcranVirtuel(dossier)
         try:
             yield ecran
         finally:
             ecran.fermer()
+    finally:
+        retirer(dossier)

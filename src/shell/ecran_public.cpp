@@ -45,7 +45,9 @@ gboolean fermeture(GtkWidget* fenetre, GdkEvent* /*evenement*/, gpointer /*donne
 
 EcranPublic::EcranPublic(WebKitWebView* vue_liee, bool automation) {
   WebKitUserContentManager* contenu = webkit_user_content_manager_new();
-  vue_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", vue_liee, "user-content-manager", contenu,
+  // Les réglages de la console (le même rendu) : une vue liée ne les reçoit pas d'elle-même.
+  vue_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", vue_liee, "settings",
+                                      webkit_web_view_get_settings(vue_liee), "user-content-manager", contenu,
                                       "is-controlled-by-automation", automation, nullptr));
   g_object_unref(contenu);
   GdkRGBA noir{0, 0, 0, 1};

@@ -6,6 +6,7 @@
 
 #include "commandes/bureau.hpp"
 #include "commandes/etat.hpp"
+#include "modele/rendu.hpp"
 #include "shell/page_embarquee.hpp"
 #include "shell/pont.hpp"
 
@@ -50,6 +51,17 @@ WebKitWebContext* creer_contexte_web(bool automation) {
   const std::array<const gchar*, 2> langues = {"fr", nullptr};
   webkit_web_context_set_preferred_languages(contexte, langues.data());
   return contexte;
+}
+
+// Les réglages des vues de la page, console et écran de projection. Sans processeur graphique,
+// le dessin direct remplace la composition que Mesa imiterait avec le processeur ; avec lui, la
+// composition reste : c'est elle qui fait passer les slides sans à-coup sur le projecteur.
+WebKitSettings* creer_reglages() {
+  WebKitSettings* reglages = webkit_settings_new();
+  if (modele::choisir_rendu(modele::machine_courante()) == modele::Rendu::direct) {
+    webkit_settings_set_hardware_acceleration_policy(reglages, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
+  return reglages;
 }
 
 // Seule la page embarquée s'affiche ; un lien vers une nouvelle fenêtre part dans le
@@ -145,8 +157,11 @@ Fenetre::Fenetre(GtkApplication* application, const commandes::Etat& etat, const
     g_signal_connect(contexte_web, "automation-started", G_CALLBACK(pilotage_demarre), this);
   }
   WebKitUserContentManager* contenu = webkit_user_content_manager_new();
-  vue_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte_web, "user-content-manager",
-                                      contenu, "is-controlled-by-automation", options.automation, nullptr));
+  WebKitSettings* reglages = creer_reglages();
+  vue_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte_web, "settings", reglages,
+                                      "user-content-manager", contenu, "is-controlled-by-automation",
+                                      options.automation, nullptr));
+  g_object_unref(reglages);
   g_object_unref(contexte_web);
 
   fenetre_ = GTK_WINDOW(gtk_application_window_new(application));

@@ -134,6 +134,21 @@ Resultat<std::string> SessionWebDriver::adresse() {
 }
 
 Resultat<std::string> SessionWebDriver::capture_png() {
+  // En dessin direct (sans processeur graphique, comme sous Xvfb), le pilote attend, pour une
+  // capture, la prochaine image que la vue peint : une page au repos n'en peint aucune et la
+  // capture ne revient jamais. Un point transparent, repeint à chaque image pendant une seconde
+  // puis retiré, en fait peindre sans rien changer à ce que la capture montre.
+  auto peindre = executer(R"js(
+    const point = document.createElement("div");
+    point.style = "position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none;background:rgb(0 0 0 / 0)";
+    document.documentElement.append(point);
+    const fin = performance.now() + 1000;
+    const image = () => {
+      point.style.backgroundColor = point.style.backgroundColor === "rgba(0, 0, 0, 0)" ? "rgba(0, 0, 1, 0)" : "rgba(0, 0, 0, 0)";
+      if (performance.now() < fin) requestAnimationFrame(image); else point.remove();
+    };
+    requestAnimationFrame(image);)js");
+  if (!peindre) return erreur(peindre.error());
   auto r = commande("GET", "/screenshot");
   if (!r) return erreur(r.error());
   if (!r->is_string()) return erreur("capture illisible");
