@@ -12,32 +12,15 @@ changement, avec son module à côté), chaque répétition mesure aussi AUTRE, 
 PROGRAMME : sur une machine partagée, la charge des autres pèse ainsi autant sur les deux.
 """
 import os
-import resource
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
-racine = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-arguments = sys.argv[1:]
-ancien = None
-if arguments[:1] == ["--avant"]:
-    ancien = os.path.abspath(arguments[1])
-    arguments = arguments[2:]
-programme = arguments[0] if len(arguments) > 0 else os.path.join(racine, "build", "orisande")
-culte = arguments[1] if len(arguments) > 1 else os.path.join(racine, "exemples", "culte.json")
-repetitions = int(arguments[2]) if len(arguments) > 2 else 21
-programmes = {"avant": ancien, "après": programme} if ancien else {"": programme}
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from banc_processus import arguments_du_banc, mesurer  # noqa: E402
 
-
-def mesurer(commande, env):
-    avant = resource.getrusage(resource.RUSAGE_CHILDREN)
-    debut = time.perf_counter()
-    subprocess.run(commande, env=env, check=True, stdout=subprocess.DEVNULL)
-    ecoule = (time.perf_counter() - debut) * 1000
-    apres = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return ecoule, ((apres.ru_utime - avant.ru_utime) + (apres.ru_stime - avant.ru_stime)) * 1000
+programmes, culte, repetitions = arguments_du_banc()
 
 
 with tempfile.TemporaryDirectory() as dossier:
