@@ -36,12 +36,8 @@ bool caractere_simple(char c) {
 }  // namespace
 
 Resultat<const http::ModuleHttp*> module_http() {
-  // Le texte du chargeur dynamique (en anglais, avec le chemin du fichier) n'aiderait pas
-  // l'utilisateur : il lit quoi faire.
-  const auto symbole = commun::symbole_de_module("orisande-http.so", http::symbole_module_http);
-  if (!symbole) return erreur(module_http_absent);
-  using Donner = const http::ModuleHttp* (*)();
-  return reinterpret_cast<Donner>(*symbole)();
+  return commun::interface_de_module<http::ModuleHttp>("orisande-http.so", http::symbole_module_http,
+                                                       module_http_absent);
 }
 
 std::optional<std::string> fichier_de_l_url_simple(std::string_view url) {

@@ -64,12 +64,10 @@ Resultat<void> LanceurBureau::ouvrir(const std::string& cible) {
 }
 
 Resultat<void> LanceurBureau::montrer(const fs::path& chemin) {
-  // Le texte du chargeur dynamique (en anglais, avec le chemin du fichier) n'aiderait pas
-  // l'utilisateur : il lit quoi faire.
-  const auto symbole = commun::symbole_de_module("orisande-dbus.so", dbus::symbole_module_dbus);
-  if (!symbole) return erreur(module_dbus_absent);
-  using Donner = const dbus::ModuleDbus* (*)();
-  return reinterpret_cast<Donner>(*symbole)()->montrer(chemin);
+  const auto module =
+      commun::interface_de_module<dbus::ModuleDbus>("orisande-dbus.so", dbus::symbole_module_dbus, module_dbus_absent);
+  if (!module) return erreur(module.error());
+  return (*module)->montrer(chemin);
 }
 
 Lanceur& lanceur_bureau() {

@@ -12,16 +12,15 @@ namespace orisande::commandes {
 
 namespace {
 
-// Le module d'impression, chargé au premier document imprimé. Le texte du chargeur dynamique
-// (en anglais, avec le chemin du fichier) n'aiderait pas l'utilisateur : il lit quoi faire.
+// Le module d'impression, chargé au premier document imprimé.
 Resultat<const impression::Imprimeur*> imprimeur() {
   // Vu avant le premier chargement du module : fontconfig n'entre dans le processus qu'avec lui,
   // sauf dans la fenêtre (GTK), qui a sa configuration à elle.
   static const bool fontconfig_libre = !commun::bibliotheque_chargee("libfontconfig.so.1");
-  const auto symbole = commun::symbole_de_module("orisande-impression.so", impression::symbole_imprimeur);
-  if (!symbole) return erreur(module_impression_absent);
-  using Donner = const impression::Imprimeur* (*)();
-  const impression::Imprimeur* module = reinterpret_cast<Donner>(*symbole)();
+  const auto chargement = commun::interface_de_module<impression::Imprimeur>(
+      "orisande-impression.so", impression::symbole_imprimeur, module_impression_absent);
+  if (!chargement) return chargement;
+  const impression::Imprimeur* module = *chargement;
   static std::once_flag polices_posees;
   std::call_once(polices_posees, [&] {
     if (fontconfig_libre) module->polices_du_processus();

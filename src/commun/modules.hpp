@@ -21,4 +21,15 @@ bool bibliotheque_chargee(const char* nom);
 /// rend l'adresse de son symbole `symbole`. Échec : le texte du chargeur dynamique.
 Resultat<void*> symbole_de_module(std::string_view nom, const char* symbole);
 
+/// Ce que donne le module `nom` : son symbole `symbole` est une fonction `const T* ()`, appelée
+/// ici. Échec : `texte_absent`, qui dit à l'utilisateur quoi faire (le texte du chargeur
+/// dynamique, en anglais et avec le chemin du fichier, ne l'aiderait pas).
+template <class T>
+Resultat<const T*> interface_de_module(std::string_view nom, const char* symbole, const char* texte_absent) {
+  const auto adresse = symbole_de_module(nom, symbole);
+  if (!adresse) return erreur(texte_absent);
+  using Donner = const T* (*)();
+  return reinterpret_cast<Donner>(*adresse)();
+}
+
 }  // namespace orisande::commun
